@@ -7,6 +7,10 @@
 
 enum { EGN_SET_COUNT = 10, EGN_SPARE_BYTES = 16 };
 
+// The largest expanded size the programs accept: no picture a 32-bit process could hold is larger,
+// and a tiny hostile file must not make a program take gigabytes.
+static const uint32_t EGN_LARGEST_SIZE = 1u << 30;
+
 // The format's parameter sets: offset bits b and minimum match length m.
 struct EGNparameters {
   int offsetBits;
@@ -23,7 +27,8 @@ struct EGNheader {
 };
 
 // Complements bytes 0 to 3 of the file in place and reads its header. Returns 0, reading nothing
-// past the file's last byte, when the file is shorter than its header.
+// past the file's last byte, when the file is shorter than its header: a file of fewer than 4
+// bytes is left untouched; a long-form file of 4 to 7 bytes has had its first 4 complemented.
 int EGNreadHeader(unsigned char* file, size_t length, EGNheader* header);
 
 // Expands the stream at src into dst. Never reads outside [src, src + srcLength) and never writes

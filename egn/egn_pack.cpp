@@ -1,0 +1,87 @@
+// The EGN encoder: the header, and a greedy parse of the data into literal and match items.
+#include "egn/egn_pack.h"
+
+#include <stdlib.h>
+
+#include "egn/egn_format.h"
+#include "egn/pack_match.h"
+
+enum { PACK_SHORT_HEADER_SIZE = 4, PACK_LONG_HEADER_SIZE = 8, PACK_SHORT_SIZE_LIMIT = 1 << 24 };
+
+// Items are gathered into groups of eight under one flag byte, bit 7 first.
+struct EGNstreamWriter {
+  unsigned char* out;
+  size_t length;
+  size_t flagPosition;
+  int items;
+};
+
+static void EGNstartItem(EGNstreamWriter* writer, int literal) {
+  if (writer->items == 8) writer->items = 0;
+  if (writer->items == 0) {
+    writer->flagPosition = writer->length;
+    writer->out[writer->length++] = 0;
+  }
+  if (literal) writer->out[writer->flagPosition] |= (unsigned char)(0x80 >> writer->items);
+  writer->items++;
+}
+
+static void EGNwriteLiteral(EGNstreamWriter* writer, unsigned char byte) {
+  EGNstartItem(writer, 1);
+  writer->out[writer->length++] = byte;
+}
+
+static void EGNwriteMatch(EGNstreamWriter* writer, unsigned word) {
+  EGNstartItem(writer, 0);
+  writer->out[writer->length++] = (unsigned char)(word >> 8);
+  writer->out[writer->length++] = (unsigned char)word;
+}
+
+// Takes the longest match at each position, a literal where there is none.
+static void EGNparseGreedy(EGNmatcher* matcher, int offsetBits, EGNstreamWriter* writer) {
+  size_t position = matcher->window;
+  while (position < matcher->textLength) {
+    size_t offset = 0;
+    size_t length = EGNmatcherFind(matcher, position, &offset);
+    if (length) {
+      EGNwriteMatch(writer, (unsigned)((length - matcher->minLength) << offsetBits | offset));
+      position += length;
+    } else {
+      EGNwriteLiteral(writer, matcher->text[position]);
+      position++;
+    }
+  }
+}
+
+// Only bytes 0 to 3 are stored complemented; the long form's size in bytes 4 to 7 is stored as is.
+static size_t EGNwriteHeader(unsigned char* file, uint32_t size, int set, int longForm) {
+  uint32_t first = longForm ? (uint32_t)set << 24 : (0x80u | (uint32_t)set) << 24 | size;
+  for (int i = 0; i < 4; i++) file[i] = (unsigned char)~(first >> (24 - 8 * i));
+  if (!longForm) return PACK_SHORT_HEADER_SIZE;
+  for (int i = 0; i < 4; i++) file[4 + i] = (unsigned char)(size >> (24 - 8 * i));
+  return PACK_LONG_HEADER_SIZE;
+}
+
+int EGNpack(const unsigned char* data, size_t length, int set, int longForm, unsigned char** file,
+            size_t* fileLength) {
+  if (set < 0 || set >= EGN_SET_COUNT || (uint64_t)length >> 32 != 0) return 0;
+  // Every match is at least 2 bytes long and takes 2, so the stream is never longer than all
+  // literals: each byte plus a flag byte for every eight.
+  size_t flagBytes = length / 8 + 1;
+  if (length > SIZE_MAX - flagBytes - PACK_LONG_HEADER_SIZE) return 0;
+  unsigned char* out = (unsigned char*)malloc(PACK_LONG_HEADER_SIZE + length + flagBytes);
+  if (!out) return 0;
+  EGNmatcher matcher;
+  if (!EGNmatcherInit(&matcher, data, length, set)) {
+    free(out);
+    return 0;
+  }
+  int useLong = longForm || length >= PACK_SHORT_SIZE_LIMIT;
+  EGNstreamWriter writer = {out, 0, 0, 0};
+  writer.length = EGNwriteHeader(out, (uint32_t)length, set, useLong);
+  EGNparseGreedy(&matcher, EGN_PARAMETER_SETS[set].offsetBits, &writer);
+  EGNmatcherFree(&matcher);
+  *file = out;
+  *fileLength = writer.length;
+  return 1;
+}

@@ -1,0 +1,27 @@
+// The headless host's HostMessageBox: no display, so the box is recorded and answered OK.
+#include "platform/headless_messages.h"
+
+#include <utility>
+
+#include "platform/host.h"
+
+static std::vector<HeadlessMessage> recordedMessages;
+static FILE* echoStream = nullptr;
+
+int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  HeadlessMessage message = {text, caption, type, owner};
+  recordedMessages.push_back(std::move(message));
+  if (echoStream != nullptr) {
+    fprintf(echoStream, "%s\n", text);
+    fflush(echoStream);
+  }
+  return IDOK;
+}
+
+std::vector<HeadlessMessage> HeadlessTakeMessages(void) {
+  std::vector<HeadlessMessage> taken;
+  taken.swap(recordedMessages);
+  return taken;
+}
+
+void HeadlessEchoMessages(FILE* stream) { echoStream = stream; }

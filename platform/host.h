@@ -1,8 +1,116 @@
 // The display host behind the layer: headless for tests and egntool, GTK 3 for the desktop.
-// The layer calls these; exactly one host is linked into a program.
+// Exactly one host is linked into a program. The first half of this file is what a host
+// implements (Host*); the second half is what the window manager offers a host (Wm*).
+//
+// A host never calls window procedures itself: user input goes through the WmInput* functions,
+// which queue or send the Win32 messages as Windows would. The window manager owns every
+// window's geometry and its client surface (0x00RRGGBB, see gdi_internal.h); the host shows that
+// surface and mirrors the title, the menu bar and the icon.
 #pragma once
+
+#include <stdint.h>
 
 #include "platform/win32.h"
 
-// Shows a modal message box and returns the button chosen (IDOK).
+// ---- Implemented by the host ------------------------------------------------------------------
+
+// Called by the layer's main before WinMain. Returns 1 when the host is ready, 0 to end the
+// program with exit code 1.
+int HostInit(int* argc, char*** argv);
+
+// Shows a modal message box and returns the button chosen (IDOK). A host with a display runs a
+// nested loop and calls WmPaintWindows from it, so the windows keep repainting.
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+// Window life cycle. Created: after WM_CREATE succeeded; the menu (WmMenuGetItem), the icon
+// (WmWindowIcon), the title (GetWindowTextA) and the geometry can be read. Destroyed: after
+// WM_NCDESTROY; the handle is invalid when this is called.
+void HostWindowCreated(HWND hwnd);
+void HostWindowDestroyed(HWND hwnd);
+void HostWindowShown(HWND hwnd, int visible);
+// The window's position, outer size or client size changed (GetWindowRect, GetClientRect).
+// Not called for a change the host itself reported through WmInputClientResized.
+void HostWindowGeometryChanged(HWND hwnd);
+void HostWindowTitleChanged(HWND hwnd, const char* title);
+// A check mark in the window's menu changed: re-read the items with WmMenuGetItem.
+void HostWindowMenuChanged(HWND hwnd);
+// The pixels of rect (client coordinates) of the window's client surface were drawn.
+void HostSurfaceChanged(HWND hwnd, const RECT* rect);
+
+// What an open or save dialog asks the host for. The strings are the caller's, valid during the
+// call; filter is the OPENFILENAMEA list of text/pattern pairs, each zero-terminated, ended by
+// an empty string (may be null).
+struct HostFileRequest {
+  int save;
+  HWND owner;
+  DWORD structSize;
+  const char* title;
+  const char* filter;
+  DWORD filterIndex;
+  const char* initialFile;
+  const char* defExt;
+  DWORD flags;
+};
+// Runs the dialog modally (windows keep repainting, as for HostMessageBox). Returns the chosen
+// path in a malloc'd string that the layer frees, or null for Cancel. The layer, not the host,
+// applies the default extension, the path checks and the caller's buffer size.
+char* HostFileDialog(const HostFileRequest* request);
+// OFN_OVERWRITEPROMPT: path exists; returns 1 to overwrite it, 0 to give up.
+int HostConfirmOverwrite(HWND owner, const char* path);
+
+// Called by GetMessageA when the queue is empty and no window needs painting. Blocks until the
+// host has delivered input through WmInput* (or something else happened that may have queued
+// messages) and returns 1; returns 0 when no input will ever come (the headless host). On 0 the
+// layer ends the session: it destroys every window and GetMessageA returns 0.
+int HostWaitForInput(void);
+
+// ---- Implemented by the window manager, for hosts ---------------------------------------------
+
+// The instance handle the entry passes to WinMain (a non-null pseudo handle of the program).
+HINSTANCE WmModuleInstance(void);
+
+// User input. Each queues the message(s) Windows would post, except where noted.
+// A press (pressed 1) or release (0) of the left (rightButton 0) or right button at client
+// coordinates x, y; timeMs is the host's event time. A second press of the same button within
+// 500 ms and 2 pixels arrives as WM_xBUTTONDBLCLK, but only for CS_DBLCLKS classes.
+void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, uint32_t timeMs);
+// One call per press or auto-repeat (pressed 1: WM_KEYDOWN), one per release (0: WM_KEYUP).
+void WmInputKey(HWND hwnd, UINT virtualKey, int pressed);
+// Files dropped on the window, listed in this order: WM_DROPFILES when the window accepts
+// files (DragAcceptFiles), nothing otherwise. The paths are copied.
+void WmInputDropFiles(HWND hwnd, const char* const* paths, int count);
+// The user chose a command item of the window's menu: WM_COMMAND with wParam = id, lParam 0.
+// Returns 0 (and queues nothing) when the menu has no such command item.
+int WmInputMenuCommand(HWND hwnd, UINT id);
+// The close box: WM_CLOSE.
+void WmInputClose(HWND hwnd);
+// The user resized the window; width and height are the new client size. WM_SIZE is sent at
+// once and the client area repainted as the class asks.
+void WmInputClientResized(HWND hwnd, int width, int height);
+// The host lost what it showed of the window: the whole client area is painted again.
+void WmInputExpose(HWND hwnd);
+// The real height of the window's menu bar, where the host knows it (a GTK menu bar); 0 goes
+// back to the layer's own estimate. The window keeps its client size; its outer height follows.
+void WmInputMenuBarHeight(HWND hwnd, int height);
+
+// Sends WM_PAINT to every visible window that needs painting. Hosts call it from the nested
+// loops of modal dialogs and message boxes.
+void WmPaintWindows(void);
+
+// The window's menu bar, for a host to build its own: items of a menu by position (0-based).
+struct WmMenuEntry {
+  const char* text;  // UTF-8 (the ANSI code page of this layer); "" for a separator
+  UINT id;           // the command; 0 for a separator or a popup
+  int separator;
+  int checked;
+  HMENU popup;  // the popup this item opens, or null for a command item or a separator
+};
+int WmMenuItemCount(HMENU menu);
+// Returns 1 and fills entry when position is an item of menu, else 0.
+int WmMenuGetItem(HMENU menu, int position, WmMenuEntry* entry);
+
+// The window's icon (the class's hIcon), or null.
+HICON WmWindowIcon(HWND hwnd);
+// The icon's image: 0xAARRGGBB pixels, top row first. Returns 0 for an icon without pixels (the
+// stock cursor).
+int WmIconImage(HICON icon, int* width, int* height, const uint32_t** pixels);

@@ -267,7 +267,9 @@ typedef struct tagOFNA {
 #define BI_BITFIELDS 3L
 #define DIB_RGB_COLORS 0
 #define SRCCOPY 0x00CC0020
+#define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
+#define DEFAULT_PALETTE 15
 #define PC_RESERVED 0x01
 #define GDI_ERROR 0xFFFFFFFFL
 

@@ -1,0 +1,58 @@
+// The image record's GDI operations: releasing its objects and building its palette.
+#include "surface/zbimage.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+uint64_t ZBstride(int64_t width, int bitCount) {
+  return (uint64_t)((width * bitCount + 31) / 32) * 4;
+}
+
+int ZBfree(HWND, ZBimage* image) {
+  if (image->bitCount == 0) return 1;
+  if (image->palette != nullptr) {
+    DeleteObject(image->palette);
+    image->palette = nullptr;
+  }
+  if (image->oldBitmap != nullptr) {
+    // Selecting the old bitmap back hands out the DIB section, which can then be deleted.
+    DeleteObject(SelectObject(image->memDC, image->oldBitmap));
+    image->dibSection = nullptr;
+    image->oldBitmap = nullptr;
+  }
+  if (image->memDC != nullptr) {
+    DeleteDC(image->memDC);
+    image->memDC = nullptr;
+  }
+  return 1;
+}
+
+HPALETTE ZBpalette(ZBimage* image) {
+  if (image->bitCount != 4 && image->bitCount != 8) return nullptr;
+  int entryCount = 1 << image->bitCount;
+  PALETTEENTRY entries[COLOR_TABLE_SIZE];
+  for (int i = 0; i < entryCount; i++) {
+    RGBQUAD* color = &image->colors[i];
+    entries[i].peRed = color->rgbRed;
+    entries[i].peGreen = color->rgbGreen;
+    entries[i].peBlue = color->rgbBlue;
+    entries[i].peFlags = PC_RESERVED;
+    color->rgbReserved = PC_RESERVED;
+  }
+  if (image->memDC != nullptr) SetDIBColorTable(image->memDC, 0, COLOR_TABLE_SIZE, image->colors);
+  if (image->palette != nullptr) {
+    DeleteObject(image->palette);
+    image->palette = nullptr;
+  }
+  // Without memory for the palette, painting goes on without one, as when CreatePalette fails.
+  size_t entriesSize = (size_t)entryCount * sizeof(PALETTEENTRY);
+  LOGPALETTE* logPalette = (LOGPALETTE*)malloc(offsetof(LOGPALETTE, palPalEntry) + entriesSize);
+  if (logPalette != nullptr) {
+    logPalette->palVersion = 0x300;
+    logPalette->palNumEntries = (WORD)entryCount;
+    memcpy(logPalette->palPalEntry, entries, entriesSize);
+    image->palette = CreatePalette(logPalette);
+    free(logPalette);
+  }
+  return image->palette;
+}

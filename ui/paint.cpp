@@ -1,0 +1,116 @@
+// Drawing the current image at the client area's top-left corner, pixel for pixel or scaled by
+// the fit mode, and sizing the window to a wanted client area.
+#include "ui/paint.h"
+
+int32_t fitMode = FIT_SHRINK;
+int32_t syncWindowSize = 0;
+uint32_t lastDrawnWidth = 0xFFFFFFFFu;
+uint32_t lastDrawnHeight = 0xFFFFFFFFu;
+
+// The estimate's style: the second pass of SetClientSize corrects for the window's real frame.
+static const DWORD CLIENT_ESTIMATE_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+enum { SIZE_CORRECTION_PASSES = 4 };
+
+// Fills the client area black before a picture smaller, in either direction, than the one drawn
+// last, so nothing of the older picture stays beside it. All ones means nothing has been drawn
+// since start: the client area still shows the class's black background, so no fill is needed.
+static void PaintFillIfSmaller(HWND hwnd, HDC dc, double drawnWidth, double drawnHeight) {
+  if (lastDrawnWidth == 0xFFFFFFFFu && lastDrawnHeight == 0xFFFFFFFFu) return;
+  if (drawnWidth < lastDrawnWidth || drawnHeight < lastDrawnHeight) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+}
+
+static void PaintPixelForPixel(HWND hwnd, HDC dc, const ZBimage* image) {
+  PaintFillIfSmaller(hwnd, dc, image->width, image->height);
+  BitBlt(dc, 0, 0, image->width, image->height, image->memDC, 0, 0, SRCCOPY);
+  lastDrawnWidth = static_cast<uint32_t>(image->width);
+  lastDrawnHeight = static_cast<uint32_t>(image->height);
+}
+
+static void PaintScaled(HWND hwnd, HDC dc, const ZBimage* image, int32_t clientWidth,
+                        int32_t clientHeight) {
+  double sx = static_cast<double>(clientWidth) / image->width;
+  double sy = static_cast<double>(clientHeight) / image->height;
+  double scale = sy < sx ? sy : sx;
+  if (scale == 1.0) {
+    PaintPixelForPixel(hwnd, dc, image);
+    return;
+  }
+  double exactWidth = image->width * scale;
+  double exactHeight = image->height * scale;
+  PaintFillIfSmaller(hwnd, dc, exactWidth, exactHeight);
+  // Truncated toward zero, never rounded: a picture never spills past the client area.
+  int drawnWidth = static_cast<int>(exactWidth);
+  int drawnHeight = static_cast<int>(exactHeight);
+  StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, image->memDC, 0, 0, image->width, image->height,
+             SRCCOPY);
+  lastDrawnWidth = static_cast<uint32_t>(drawnWidth);
+  lastDrawnHeight = static_cast<uint32_t>(drawnHeight);
+}
+
+void PaintImage(HWND hwnd, ZBimage* image) {
+  HDC dc = GetDC(hwnd);
+  if (image->bitCount == 0) {
+    ReleaseDC(hwnd, dc);
+    return;
+  }
+  HPALETTE oldWindowPalette = NULL;
+  HPALETTE oldMemoryPalette = NULL;
+  if (image->palette) {
+    oldWindowPalette = SelectPalette(dc, image->palette, FALSE);
+    RealizePalette(dc);
+    oldMemoryPalette = SelectPalette(image->memDC, image->palette, FALSE);
+    RealizePalette(image->memDC);
+  }
+
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int scaled = fitMode == FIT_ALWAYS ||
+               (fitMode == FIT_SHRINK &&
+                (image->width > client.right || image->height > client.bottom));
+  if (scaled)
+    PaintScaled(hwnd, dc, image, client.right, client.bottom);
+  else
+    PaintPixelForPixel(hwnd, dc, image);
+
+  if (image->palette) {
+    SelectPalette(dc, oldWindowPalette, FALSE);
+    SelectPalette(image->memDC, oldMemoryPalette, FALSE);
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+void PaintWindow(HWND hwnd, ZBimage* image) {
+  PAINTSTRUCT paint;
+  BeginPaint(hwnd, &paint);
+  PaintImage(hwnd, image);
+  EndPaint(hwnd, &paint);
+}
+
+void FitWindowToImage(HWND hwnd, ZBimage* image) {
+  if (syncWindowSize == 1 && image->bitCount != 0)
+    SetClientSize(hwnd, image->width, image->height);
+}
+
+void SetClientSize(HWND hwnd, int32_t width, int32_t height) {
+  RECT estimate = {0, 0, width, height};
+  AdjustWindowRect(&estimate, CLIENT_ESTIMATE_STYLE, TRUE);
+  SetWindowPos(hwnd, NULL, 0, 0, estimate.right - estimate.left, estimate.bottom - estimate.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+
+  // The estimate misses the window's own frame and a menu bar wrapped onto more lines. A bar
+  // wrapped so far that it leaves no client area hides how much is missing (the client height
+  // reads 0), so the correction is repeated until the client area comes out right.
+  for (int pass = 0; pass < SIZE_CORRECTION_PASSES; pass++) {
+    RECT client;
+    RECT window;
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &window);
+    if (client.right == width && client.bottom == height) return;
+    SetWindowPos(hwnd, NULL, 0, 0, window.right - window.left - client.right + width,
+                 window.bottom - window.top - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+  }
+}

@@ -14,5 +14,7 @@ extern uint32_t lastDrawnWidth;
 extern uint32_t lastDrawnHeight;
 
 void PaintImage(HWND hwnd, ZBimage* image);
+// The WM_PAINT handling: BeginPaint erases and validates, PaintImage draws the whole client area.
+void PaintWindow(HWND hwnd, ZBimage* image);
 void FitWindowToImage(HWND hwnd, ZBimage* image);
 void SetClientSize(HWND hwnd, int32_t width, int32_t height);

@@ -1,0 +1,62 @@
+// Save, which proposes an output path in a save dialog, and Quick save, which writes under the
+// composed path at once once a first save has set the output folder.
+#include "ui/save_commands.h"
+
+#include <string.h>
+
+#include "surface/bmp_writer.h"
+#include "ui/file_dialog.h"
+#include "ui/main_window.h"
+#include "viewer/error_report.h"
+#include "viewer/output_naming.h"
+#include "viewer/text_compose.h"
+
+char savePath[PATH_BUFFER_SIZE];
+
+static const char SAVE_FILTER[] = "BMP file\0*.BMP\0すべてのファイル\0*.*\0";
+static const char SAVE_TITLE[] = "ファイルにセーブ";
+static const char SAVE_DEFAULT_NAME[] = "dummy.bmp";
+
+// The proposed path: the folder of the last output (at first that of the last file opened, or
+// the program's own), the source file's base name, and ".BMP".
+static void SaveProposePath(const ZBimage* image) {
+  if (savePath[0] == '\0') {
+    if (openPath[0] != '\0') {
+      CopyTextPart(savePath, sizeof savePath, openPath, strlen(openPath));
+    } else {
+      ProgramDir(savePath);
+      size_t used = strlen(savePath);
+      CopyTextPart(savePath + used, sizeof savePath - used, SAVE_DEFAULT_NAME,
+                   sizeof SAVE_DEFAULT_NAME - 1);
+    }
+  }
+  MakeSaveName(savePath, image->sourcePath, ".BMP", image->imageCount, image->imageNumber);
+}
+
+// Writes savePath; after a complete write the title names the source file. On failure the
+// writer has shown its message and the title stays.
+static void SaveWriteAndReport(HWND hwnd, ZBimage* image) {
+  if (!ZBsave(hwnd, savePath, image)) return;
+  ComposeText(messageBuffer, sizeof messageBuffer, "%s is saved.", image->sourcePath);
+  SetWindowTextA(hwnd, messageBuffer);
+}
+
+void SaveImage(HWND hwnd, ZBimage* image) {
+  if (image->bitCount == 0) return;
+  SaveProposePath(image);
+  OPENFILENAMEA dialog;
+  FileDialogSetup(&dialog, hwnd, SAVE_FILTER, savePath, SAVE_TITLE,
+                  OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "BMP");
+  if (!GetSaveFileNameA(&dialog)) return;
+  SaveWriteAndReport(hwnd, image);
+}
+
+void QuickSaveImage(HWND hwnd, ZBimage* image) {
+  if (image->bitCount == 0) return;
+  if (savePath[0] == '\0') {
+    SaveImage(hwnd, image);
+    return;
+  }
+  SaveProposePath(image);
+  SaveWriteAndReport(hwnd, image);
+}

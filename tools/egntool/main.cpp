@@ -1,1 +1,65 @@
-int main() { return 0; }
+// egntool: the command-line converter and encoder for EGN files. Registers the subcommands and
+// turns usage errors into exit status 2.
+#include <CLI/CLI.hpp>
+
+#include "egn/egn_format.h"
+#include "tools/egntool/batch.h"
+#include "tools/egntool/cmd_convert.h"
+#include "tools/egntool/cmd_info.h"
+#include "tools/egntool/cmd_pack.h"
+#include "tools/egntool/cmd_unpack.h"
+
+static CLI::App* AddCommand(CLI::App* app, const char* name, const char* description) {
+  CLI::App* command = app->add_subcommand(name, description);
+  command->set_version_flag("--version", EGNTOOL_VERSION);
+  return command;
+}
+
+// The options of the subcommands that write one output for each file.
+static void AddBatchOptions(CLI::App* command, BatchOptions* options, std::vector<std::string>* files) {
+  command->add_option("-o,--output-dir", options->outputDir, "Folder for the outputs (default: each file's own folder)");
+  command->add_flag("--force", options->force, "Replace outputs that exist");
+  command->add_flag("-q,--quiet", options->quiet, "Show nothing but errors");
+  command->add_option("FILE", *files, "Input files")->required();
+}
+
+int main(int argc, char** argv) {
+  CLI::App app("Converts, inspects, unpacks and packs EGN pictures.", "egntool");
+  app.set_version_flag("--version", EGNTOOL_VERSION);
+  app.require_subcommand(1);
+
+  BatchOptions convertOptions = {std::string(), 0, 0};
+  std::vector<std::string> convertFiles;
+  CLI::App* convert = AddCommand(&app, "convert", "EGN files to BMP files, as the viewer's Save writes them");
+  AddBatchOptions(convert, &convertOptions, &convertFiles);
+
+  int json = 0;
+  std::vector<std::string> infoFiles;
+  CLI::App* info = AddCommand(&app, "info", "What an EGN file holds, one line a file");
+  info->add_flag("--json", json, "One JSON object a line");
+  info->add_option("FILE", infoFiles, "EGN files")->required();
+
+  BatchOptions unpackOptions = {std::string(), 0, 0};
+  std::vector<std::string> unpackFiles;
+  CLI::App* unpack = AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
+  AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
+
+  BatchOptions packOptions = {std::string(), 0, 0};
+  std::vector<std::string> packFiles;
+  int set = 0;
+  int longForm = 0;
+  CLI::App* pack = AddCommand(&app, "pack", "Any files to EGN files");
+  AddBatchOptions(pack, &packOptions, &packFiles);
+  pack->add_option("--set", set, "Parameter set, 0 to 9")->check(CLI::Range(0, EGN_SET_COUNT - 1));
+  pack->add_flag("--long", longForm, "Write the 8-byte header whatever the size");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
+  }
+  if (convert->parsed()) return RunConvert(convertOptions, convertFiles);
+  if (info->parsed()) return RunInfo(json, infoFiles);
+  if (unpack->parsed()) return RunUnpack(unpackOptions, unpackFiles);
+  return RunPack(packOptions, set, longForm, packFiles);
+}

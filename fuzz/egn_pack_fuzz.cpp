@@ -1,0 +1,39 @@
+// Fuzz target: the encoder. Any bytes, packed with any parameter set in either header form, must
+// read back with that header and expand to exactly those bytes.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "egn/egn_format.h"
+#include "egn/egn_pack.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte chooses the set and the form; the rest is the data.
+  int set = data[0] % EGN_SET_COUNT;
+  int longForm = data[0] >> 7;
+  const unsigned char* bytes = data + 1;
+  size_t length = size - 1;
+
+  unsigned char* file = nullptr;
+  size_t fileLength = 0;
+  FuzzCheck(EGNpack(bytes, length, set, longForm, &file, &fileLength) == 1, "the encoder failed");
+  EGNheader header;
+  FuzzCheck(EGNreadHeader(file, fileLength, &header) == 1, "the packed header cannot be read");
+  FuzzCheck(header.set == set && header.type == 0, "the packed header names another set or type");
+  FuzzCheck(header.shortForm == !longForm, "the packed header has the other form");
+  FuzzCheck(header.size == length, "the packed header gives another size");
+
+  // Exactly the room the format gives, so any write past it is caught.
+  unsigned char* expanded = (unsigned char*)malloc(length + EGN_SPARE_BYTES);
+  FuzzCheck(expanded != nullptr, "no memory for the expansion");
+  int whole = EGNexpand(file + header.streamOffset, fileLength - header.streamOffset, expanded,
+                        header.size, header.set);
+  FuzzCheck(whole == 1, "the packed stream ends too soon");
+  FuzzCheck(length == 0 || memcmp(expanded, bytes, length) == 0, "the expansion differs from the data");
+  free(expanded);
+  free(file);
+  return 0;
+}

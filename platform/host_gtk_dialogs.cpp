@@ -1,0 +1,194 @@
+// Message boxes and the open and save dialogs as modal GTK dialogs. Their loop keeps the layer's
+// windows painting while they are open.
+#include <fnmatch.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/host.h"
+#include "platform/host_gtk.h"
+
+struct ModalState {
+  int done;
+  int response;
+};
+
+static void OnResponse(GtkDialog*, gint response, gpointer data) {
+  ModalState* state = (ModalState*)data;
+  state->done = 1;
+  state->response = response;
+}
+
+int HostGtkRunModal(GtkWidget* dialog) {
+  ModalState state = {0, GTK_RESPONSE_NONE};
+  gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &state);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_present(GTK_WINDOW(dialog));
+  // The loop of a modal Win32 dialog: input for the owner is held back (GTK's grab), but what
+  // needs painting is painted.
+  while (!state.done) {
+    g_main_context_iteration(NULL, TRUE);
+    WmPaintWindows();
+  }
+  g_signal_handler_disconnect(dialog, handler);
+  return state.response;
+}
+
+// ---- Message boxes ------------------------------------------------------------------------------
+
+static const UINT MB_ICON_MASK = 0xF0;
+
+struct IconMapping {
+  UINT icon;
+  GtkMessageType type;
+};
+
+static const IconMapping ICON_TABLE[] = {
+    {0x10, GTK_MESSAGE_ERROR},    // MB_ICONERROR
+    {0x20, GTK_MESSAGE_QUESTION}, // MB_ICONQUESTION
+    {0x30, GTK_MESSAGE_WARNING},  // MB_ICONWARNING
+    {0x40, GTK_MESSAGE_INFO},     // MB_ICONINFORMATION
+};
+
+static GtkMessageType MessageType(UINT type) {
+  for (const IconMapping& mapping : ICON_TABLE) {
+    if (mapping.icon == (type & MB_ICON_MASK)) return mapping.type;
+  }
+  return GTK_MESSAGE_OTHER;
+}
+
+// The system asks only for MB_OK boxes: the one button is OK.
+int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+  char* message = HostGtkText(text);
+  char* title = HostGtkText(caption);
+  GtkWidget* dialog = gtk_message_dialog_new(HostGtkParent(owner), GTK_DIALOG_MODAL,
+                                             MessageType(type), GTK_BUTTONS_OK, "%s", message);
+  gtk_window_set_title(GTK_WINDOW(dialog), title);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  HostGtkRunModal(dialog);
+  gtk_widget_destroy(dialog);
+  g_free(title);
+  g_free(message);
+  return IDOK;
+}
+
+// ---- Open and save dialogs ----------------------------------------------------------------------
+
+// The path GTK's own overwrite question was answered for in the last save dialog: the layer's
+// question about the same path is not asked twice.
+static gchar* confirmedPath;
+
+// Win32 patterns match without case ("*.EGN" takes pic.egn).
+static gboolean MatchesPattern(const GtkFileFilterInfo* info, gpointer pattern) {
+  return info->display_name != NULL &&
+         fnmatch((const char*)pattern, info->display_name, FNM_CASEFOLD) == 0;
+}
+
+// One filter's patterns, separated by ';'. "*" and "*.*" take every file, as on Windows.
+static void AddPatterns(GtkFileFilter* filter, const char* patterns) {
+  gchar** list = g_strsplit(patterns, ";", -1);
+  for (gchar** pattern = list; *pattern != NULL; pattern++) {
+    gchar* valid = HostGtkText(g_strstrip(*pattern));
+    if (strcmp(valid, "*") == 0 || strcmp(valid, "*.*") == 0) {
+      gtk_file_filter_add_pattern(filter, "*");
+      g_free(valid);
+    } else if (valid[0] != '\0') {
+      gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesPattern, valid,
+                                 g_free);
+    } else {
+      g_free(valid);
+    }
+  }
+  g_strfreev(list);
+}
+
+// The OPENFILENAMEA list: text, patterns, text, patterns, ..., "". Index 1 is the first pair;
+// 0 (no custom filter here) or an index past the end selects the first as well.
+static void AddFilters(GtkFileChooser* chooser, const char* list, DWORD index) {
+  if (list == NULL) return;
+  GtkFileFilter* selected = NULL;
+  DWORD number = 1;
+  for (const char* text = list; *text != '\0'; number++) {
+    const char* patterns = text + strlen(text) + 1;
+    if (*patterns == '\0') break;
+    GtkFileFilter* filter = gtk_file_filter_new();
+    char* name = HostGtkText(text);
+    gtk_file_filter_set_name(filter, name);
+    g_free(name);
+    AddPatterns(filter, patterns);
+    gtk_file_chooser_add_filter(chooser, filter);
+    if (number == 1 || number == index) selected = filter;
+    text = patterns + strlen(patterns) + 1;
+  }
+  if (selected != NULL) gtk_file_chooser_set_filter(chooser, selected);
+}
+
+// The initial file name gives the folder shown (the current folder when it names none) and, for
+// a save, the name proposed; an open dialog selects it when it exists.
+static void SetInitialFile(GtkFileChooser* chooser, const char* initialFile, int save) {
+  gchar* folder = strchr(initialFile, '/') != NULL ? g_path_get_dirname(initialFile)
+                                                    : g_get_current_dir();
+  if (g_file_test(folder, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder);
+  g_free(folder);
+  if (initialFile[0] == '\0') return;
+  if (save) {
+    gchar* name = g_path_get_basename(initialFile);
+    gchar* display = g_filename_display_name(name);
+    gtk_file_chooser_set_current_name(chooser, display);
+    g_free(display);
+    g_free(name);
+  } else if (g_file_test(initialFile, G_FILE_TEST_IS_REGULAR)) {
+    gtk_file_chooser_select_filename(chooser, initialFile);
+  }
+}
+
+char* HostFileDialog(const HostFileRequest* request) {
+  int save = request->save;
+  char* title = HostGtkText(request->title != NULL ? request->title : save ? "Save As" : "Open");
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title, HostGtkParent(request->owner),
+      save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+      GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, NULL);
+  g_free(title);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  AddFilters(chooser, request->filter, request->filterIndex);
+  SetInitialFile(chooser, request->initialFile != NULL ? request->initialFile : "", save);
+  int askOverwrite = save && (request->flags & OFN_OVERWRITEPROMPT);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, askOverwrite);
+
+  g_free(confirmedPath);
+  confirmedPath = NULL;
+  char* chosen = NULL;
+  if (HostGtkRunModal(dialog) == GTK_RESPONSE_ACCEPT) {
+    gchar* filename = gtk_file_chooser_get_filename(chooser);
+    if (filename != NULL) {
+      size_t size = strlen(filename) + 1;
+      chosen = (char*)malloc(size);
+      if (chosen != NULL) memcpy(chosen, filename, size);
+      if (askOverwrite && g_file_test(filename, G_FILE_TEST_EXISTS)) {
+        confirmedPath = filename;
+      } else {
+        g_free(filename);
+      }
+    }
+  }
+  gtk_widget_destroy(dialog);
+  return chosen;
+}
+
+// Asked by the layer once the default extension is on the name: only a path that GTK did not
+// already ask about gets a question of its own.
+int HostConfirmOverwrite(HWND owner, const char* path) {
+  if (confirmedPath != NULL && strcmp(confirmedPath, path) == 0) return 1;
+  char* shown = HostGtkText(path);
+  GtkWidget* dialog = gtk_message_dialog_new(HostGtkParent(owner), GTK_DIALOG_MODAL,
+                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+                                             "%s already exists.\nDo you want to replace it?",
+                                             shown);
+  g_free(shown);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+  int replace = HostGtkRunModal(dialog) == GTK_RESPONSE_YES;
+  gtk_widget_destroy(dialog);
+  return replace;
+}

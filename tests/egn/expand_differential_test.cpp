@@ -1,0 +1,180 @@
+// EGNexpand against the byte-at-a-time reference decoder on many generated streams of every set:
+// same result code, same output, nothing written past size + 16, nothing read past the stream.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "egn/egn_format.h"
+#include "egn/egn_pack.h"
+#include "tests/support/reference_expand.h"
+
+namespace {
+
+// How a generated stream's items are chosen. Percentages are per group (fullLiterals) or per item.
+struct StreamKind {
+  const char* name;
+  int randomBytes;    // 1: the stream is plain random bytes and ignores the rest
+  int fullLiterals;   // groups whose flag byte is FF
+  int literals;       // items in the other groups that are literals
+  int offsetZero;     // matches with offset 0
+  int beforeStart;    // matches whose offset may reach before the start of the output
+  int smallOffset;    // matches with an offset of 1 to 20, the repeated-period cases
+  int cutShort;       // 1: the stream is then cut at a random point
+  int maxItems;
+};
+
+const StreamKind STREAM_KINDS[] = {
+    {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0},
+    {"valid-looking items", 0, 10, 50, 0, 0, 30, 0, 400},
+    {"FF-heavy flags", 0, 80, 70, 0, 0, 30, 0, 400},
+    {"all literals", 0, 100, 100, 0, 0, 0, 0, 400},
+    {"matches before the start", 0, 5, 30, 5, 60, 20, 0, 60},
+    {"offset 0", 0, 10, 40, 40, 10, 20, 0, 200},
+    {"small offsets, long matches", 0, 5, 20, 0, 0, 90, 0, 200},
+    {"streams cut short", 0, 20, 50, 5, 10, 30, 1, 200},
+};
+
+struct Generated {
+  std::vector<unsigned char> stream;
+  uint32_t size;
+};
+
+// mt19937 yields 32-bit values in a wider type.
+unsigned Next(std::mt19937* random) { return (unsigned)(*random)(); }
+unsigned Percent(std::mt19937* random) { return Next(random) % 100; }
+
+// The match word for an offset and a length within the set's range.
+unsigned MatchWord(std::mt19937* random, const StreamKind& kind, const EGNparameters& p, size_t produced) {
+  unsigned mask = (1u << p.offsetBits) - 1;
+  unsigned offset;
+  if (Percent(random) < (unsigned)kind.offsetZero) {
+    offset = 0;
+  } else if (Percent(random) < (unsigned)kind.beforeStart || produced == 0) {
+    offset = Next(random) & mask;
+  } else if (Percent(random) < (unsigned)kind.smallOffset) {
+    offset = 1 + Next(random) % 20;
+  } else {
+    offset = 1 + (unsigned)(Next(random) % produced);
+  }
+  if (offset > mask) offset = mask;
+  unsigned lengthCode = Next(random) % (1u << (16 - p.offsetBits));
+  // Mostly short matches, as an encoder makes them, with some of every length.
+  if (Percent(random) < 70) lengthCode %= 16;
+  return lengthCode << p.offsetBits | offset;
+}
+
+Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
+  Generated g;
+  if (kind.randomBytes) {
+    g.stream.resize(Next(random) % 300);
+    for (unsigned char& byte : g.stream) byte = (unsigned char)Next(random);
+    g.size = (uint32_t)(Next(random) % 2500);
+    return g;
+  }
+  const EGNparameters p = EGN_PARAMETER_SETS[set];
+  size_t produced = 0;
+  int items = 1 + (int)(Next(random) % (unsigned)kind.maxItems);
+  for (int item = 0; item < items; item += 8) {
+    unsigned flags = 0xFF;
+    if (Percent(random) >= (unsigned)kind.fullLiterals) {
+      flags = 0;
+      for (int bit = 0; bit < 8; bit++) flags = flags << 1 | (Percent(random) < (unsigned)kind.literals);
+    }
+    g.stream.push_back((unsigned char)flags);
+    for (int bit = 7; bit >= 0 && item + 7 - bit < items; bit--) {
+      if (flags >> bit & 1) {
+        g.stream.push_back((unsigned char)Next(random));
+        produced++;
+        continue;
+      }
+      unsigned word = MatchWord(random, kind, p, produced);
+      g.stream.push_back((unsigned char)(word >> 8));
+      g.stream.push_back((unsigned char)word);
+      produced += (word >> p.offsetBits) + (unsigned)p.minLength;
+    }
+  }
+  // Exactly what the stream makes, a size within the last item (an overrun), or more than it makes.
+  unsigned pick = Percent(random);
+  size_t size = produced;
+  if (pick < 40 && produced > 0) size = produced - Next(random) % (produced < 40 ? produced : 40);
+  if (pick >= 85) size = produced + 1 + Next(random) % 20;
+  g.size = (uint32_t)size;
+  if (kind.cutShort) g.stream.resize(Next(random) % (g.stream.size() + 1));
+  return g;
+}
+
+enum { CANARY_BYTES = 64, CANARY = 0xA5 };
+
+// Expands from a heap copy of exactly the stream's length into size + 16 bytes followed by a
+// canary, and checks result, output and canary against the reference. Returns the result code.
+int ExpectSameAsReference(const std::vector<unsigned char>& stream, uint32_t size, int set) {
+  const EGNparameters p = EGN_PARAMETER_SETS[set];
+  std::vector<unsigned char> reference;
+  int expected = ReferenceExpand(stream, p.offsetBits, p.minLength, size, &reference);
+  unsigned char* input = (unsigned char*)malloc(stream.size() ? stream.size() : 1);
+  if (!stream.empty()) memcpy(input, stream.data(), stream.size());
+  size_t outLength = (size_t)size + EGN_SPARE_BYTES + CANARY_BYTES;
+  unsigned char* out = (unsigned char*)malloc(outLength);
+  memset(out, CANARY, outLength);
+  int result = EGNexpand(input, stream.size(), out, size, set);
+  EXPECT_EQ(result, expected);
+  if (result && expected) {
+    EXPECT_EQ(memcmp(out, reference.data(), size), 0) << "output differs";
+  }
+  for (size_t i = (size_t)size + EGN_SPARE_BYTES; i < outLength; i++) {
+    if (out[i] != CANARY) {
+      ADD_FAILURE() << "written past size + 16 at " << i;
+      break;
+    }
+  }
+  free(out);
+  free(input);
+  return expected;
+}
+
+TEST(EgnExpandDifferential, AgreesWithTheReferenceOnGeneratedStreams) {
+  enum { ROUNDS_PER_KIND_AND_SET = 400 };
+  std::mt19937 random(20240611);
+  for (const StreamKind& kind : STREAM_KINDS) {
+    int results[2] = {0, 0};
+    for (int set = 0; set < EGN_SET_COUNT; set++) {
+      for (int round = 0; round < ROUNDS_PER_KIND_AND_SET; round++) {
+        Generated g = Generate(&random, kind, set);
+        SCOPED_TRACE(std::string(kind.name) + ", set " + std::to_string(set) + ", round " +
+                     std::to_string(round));
+        results[ExpectSameAsReference(g.stream, g.size, set)]++;
+        if (HasFailure()) return;
+      }
+    }
+    // Each kind must reach both outcomes for the comparison to cover both.
+    EXPECT_GT(results[0], 0) << kind.name;
+    EXPECT_GT(results[1], 0) << kind.name;
+  }
+}
+
+// The encoder's own streams of larger data, which keep the decoder on its fast path for long.
+TEST(EgnExpandDifferential, AgreesWithTheReferenceOnPackedData) {
+  std::mt19937 random(99);
+  for (int set = 0; set < EGN_SET_COUNT; set++) {
+    std::vector<unsigned char> data(20000);
+    for (size_t i = 0; i < data.size(); i++) {
+      unsigned pick = random() % 8;
+      data[i] = i < 40 || pick == 0 ? (unsigned char)random() : data[i - 1 - random() % (pick < 4 ? 3 : 40)];
+    }
+    unsigned char* file = nullptr;
+    size_t fileLength = 0;
+    ASSERT_EQ(EGNpack(data.data(), data.size(), set, 0, &file, &fileLength), 1);
+    std::vector<unsigned char> stream(file + 4, file + fileLength);
+    free(file);
+    SCOPED_TRACE("set " + std::to_string(set));
+    EXPECT_EQ(ExpectSameAsReference(stream, (uint32_t)data.size(), set), 1);
+    std::vector<unsigned char> cut(stream.begin(), stream.end() - 1);
+    EXPECT_EQ(ExpectSameAsReference(cut, (uint32_t)data.size(), set), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The EGN loader on packed BMP images and on damaged files: messages, record state, handles.
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "egn/egn_load.h"
+#include "egn/egn_pack.h"
+#include "tests/support/message_capture.h"
+#include "tests/surface/bmp_fixture.h"
+#include "tests/surface/scratch_files.h"
+
+namespace {
+
+std::vector<unsigned char> Pack(const std::vector<unsigned char>& data, int set, int longForm) {
+  unsigned char* file = nullptr;
+  size_t length = 0;
+  EXPECT_EQ(EGNpack(data.data(), data.size(), set, longForm, &file, &length), 1);
+  std::vector<unsigned char> packed(file, file + length);
+  free(file);
+  return packed;
+}
+
+struct LoaderTest : ::testing::Test {
+  void SetUp() override {
+    memset(&image, 0, sizeof image);
+    gdiBefore = LiveGdiObjectCount();
+    filesBefore = OpenFileCount();
+    CaptureMessagesBegin();
+  }
+  void TearDown() override {
+    ZBfree(nullptr, &image);
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
+    EXPECT_EQ(OpenFileCount(), filesBefore);
+  }
+  std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::string path = folder.Path(name);
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  // Loads a good picture so that a failure can be seen to keep it or drop it.
+  std::string LoadHeld() {
+    std::string path = Write("held.egn", Pack(BuildBmp({40, 4, 3, 8, 0, {}}).bytes, 0, 0));
+    EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 1);
+    return path;
+  }
+  ZBimage image;
+  ScratchFolder folder;
+  int gdiBefore = 0;
+  int filesBefore = 0;
+};
+
+TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
+  int set = 0;
+  for (const BmpCase& kind : BMP_KINDS) {
+    BmpFixture fixture = BuildBmp(kind.spec);
+    for (int longForm = 0; longForm <= 1; longForm++) {
+      std::string path = Write(std::string(kind.name) + ".egn", Pack(fixture.bytes, set, longForm));
+      set = (set + 1) % 10;
+      for (int number : {1, 2}) {
+        ASSERT_EQ(EGNload(nullptr, &image, path.c_str(), number), 1) << path;
+        EXPECT_STREQ(image.sourcePath, path.c_str());
+        EXPECT_EQ(image.imageCount, 1);
+        EXPECT_EQ(image.imageNumber, 1);
+        EXPECT_EQ(image.bitCount, kind.spec.bitCount);
+        EXPECT_EQ(image.width, kind.spec.width);
+        EXPECT_EQ(image.header.biSizeImage * 1u,
+                  fixture.stride * (size_t)(kind.spec.height < 0 ? -kind.spec.height
+                                                                 : kind.spec.height));
+      }
+    }
+  }
+  EXPECT_TRUE(CaptureMessagesTake().empty());
+}
+
+// A file that cannot be had or is refused before expansion: one message, the record untouched.
+struct EarlyRefusal {
+  const char* name;
+  std::vector<unsigned char> bytes;  // empty with directory 0 and missing 0: an empty file
+  int missing;
+  int directory;
+  const char* caption;
+  const char* text;  // %s stands for the path
+};
+
+const EarlyRefusal EARLY_REFUSALS[] = {
+    {"missing", {}, 1, 0, "Morvane Load", "File Not Found : at open %s "},
+    {"directory", {}, 0, 1, "Morvane Load", "File Read Error"},
+    {"empty", {}, 0, 0, "Morvane Load",
+     "%s is too short to be an EGN file; it is damaged or of another kind."},
+    {"three_bytes_type3", {0x4F, 0xFF, 0xFF}, 0, 0, "Morvane Load",
+     "%s is too short to be an EGN file; it is damaged or of another kind."},
+    {"long_form_seven_bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 0, 0, "Morvane Load",
+     "%s is too short to be an EGN file; it is damaged or of another kind."},
+    {"type3", {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42, 0x20, 0x02, 0x10, 0x0A}, 0, 0,
+     "Morvane Load", "%s is not support type(3)"},
+    {"type7_long", {0x8F, 0x12, 0x34, 0x56, 0, 0, 0, 0x0B, 0xFF}, 0, 0, "Morvane Load",
+     "%s is not support type(7)"},
+    {"type7_short", {0x0F, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+     "%s is not support type(7)"},
+    {"type1_set15", {0x60, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+     "%s is not support type(1)"},
+    {"set10", {0x75, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+     "%s names an unknown compression setting (10); the file is damaged."},
+    {"set15_long", {0xF0, 0, 0, 0, 0, 0, 0, 0x0B, 0xFF}, 0, 0, "Morvane Load",
+     "%s names an unknown compression setting (15); the file is damaged."},
+    {"size_over_1gib", {0xFF, 0, 0, 0, 0x40, 0x00, 0x00, 0x01, 0x00}, 0, 0, "Morvane Load",
+     "Memory allocation Error Not Enough Memory"},
+    {"size_4gib", {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0, 0, "Morvane Load",
+     "Memory allocation Error Not Enough Memory"},
+};
+
+std::string WithPath(const char* text, const std::string& path) {
+  std::string result = text;
+  size_t at = result.find("%s");
+  if (at != std::string::npos) result.replace(at, 2, path);
+  return result;
+}
+
+TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
+  std::string heldPath = LoadHeld();
+  for (const EarlyRefusal& c : EARLY_REFUSALS) {
+    std::string path = folder.Path(c.name);
+    if (c.directory) {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    } else if (!c.missing) {
+      WriteFileBytes(path, c.bytes);
+    }
+    ZBimage before = image;
+    int files = OpenFileCount();
+    CaptureMessagesBegin();
+    EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0) << c.name;
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages[0].text, WithPath(c.text, path)) << c.name;
+    EXPECT_EQ(messages[0].caption, c.caption);
+    EXPECT_EQ(messages[0].style, (unsigned)(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(memcmp(&image, &before, sizeof image), 0) << c.name;
+    EXPECT_EQ(OpenFileCount(), files) << c.name;
+  }
+  EXPECT_STREQ(image.sourcePath, heldPath.c_str());
+}
+
+TEST_F(LoaderTest, StreamThatRunsOutIsRefused) {
+  LoadHeld();
+  std::vector<unsigned char> packed = Pack(BuildBmp({40, 9, 9, 24, 0, {}}).bytes, 0, 0);
+  for (size_t cut : {(size_t)1, (size_t)2, packed.size() - 5}) {
+    std::vector<unsigned char> shortened(packed.begin(), packed.end() - (ptrdiff_t)cut);
+    std::string path = Write("cut.egn", shortened);
+    ZBimage before = image;
+    CaptureMessagesBegin();
+    EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0);
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              path + " ends before its picture is complete; the file is damaged or cut short.");
+    EXPECT_EQ(messages[0].caption, "Morvane Load");
+    EXPECT_EQ(memcmp(&image, &before, sizeof image), 0);
+  }
+}
+
+struct IntakeRefusal {
+  std::vector<unsigned char> bmp;
+  const char* text;
+};
+
+TEST_F(LoaderTest, IntakeRefusalEmptiesTheRecord) {
+  std::vector<unsigned char> notBmp = BuildBmp({40, 3, 3, 24, 0, {}}).bytes;
+  notBmp[0] = 'X';
+  std::vector<unsigned char> shortBmp = BuildBmp({40, 3, 3, 24, 0, {}}).bytes;
+  shortBmp.pop_back();
+  const IntakeRefusal cases[] = {
+      {notBmp, "Not support file (in ZBmake2)"},
+      {shortBmp,
+       "The picture data ends before the size its headers give; the file is damaged (in "
+       "ZBmake2)"},
+      {{'B', 'M'},
+       "The picture data ends before the size its headers give; the file is damaged (in "
+       "ZBmake2)"},
+  };
+  for (const IntakeRefusal& c : cases) {
+    std::string heldPath = LoadHeld();
+    std::string path = Write("refused.egn", Pack(c.bmp, 3, 0));
+    CaptureMessagesBegin();
+    EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0);
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.text);
+    EXPECT_EQ(messages[0].caption, "Error!");
+    EXPECT_EQ(image.bitCount, 0);
+    EXPECT_EQ(image.memDC, nullptr);
+    EXPECT_EQ(image.palette, nullptr);
+    EXPECT_STREQ(image.sourcePath, heldPath.c_str());
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
+  }
+}
+
+TEST_F(LoaderTest, ManyLoadsLeakNothing) {
+  std::string eight = Write("eight.egn", Pack(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
+  std::string sixteen = Write("sixteen.egn", Pack(BuildBmp(BMP_KINDS[7].spec).bytes, 2, 1));
+  std::string bad = Write("bad.egn", {0x4F, 0xFF, 0xFF, 0xF4});
+  for (int i = 0; i < 1000; i++) {
+    const std::string& path = i % 3 == 0 ? eight : i % 3 == 1 ? sixteen : bad;
+    EGNload(nullptr, &image, path.c_str(), 1);
+  }
+  CaptureMessagesTake();
+  ZBfree(nullptr, &image);
+  EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
+  EXPECT_EQ(OpenFileCount(), filesBefore);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// StretchBlt: the destination rectangle covered exactly and nothing outside it touched, the
+// source rectangle honoured, and scaling that neither aliases when shrinking nor blocks when
+// enlarging.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include "platform/layer_testing.h"
+#include "tests/platform/dib_fixture.h"
+
+namespace {
+
+const uint32_t SENTINEL = 0x00FF00FF;
+
+int Near(uint32_t pixel, uint32_t want) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int a = static_cast<int>((pixel >> shift) & 0xFF);
+    int b = static_cast<int>((want >> shift) & 0xFF);
+    if (abs(a - b) > 1) return 0;
+  }
+  return (pixel >> 24) == (want >> 24);
+}
+
+// A 24-bit DIB of one colour (0x00RRGGBB).
+int UniformDib(TestDib* dib, int32_t width, int32_t height, uint32_t color) {
+  TestBitmapInfo info = MakeInfo(width, height, 24, BI_RGB);
+  if (!DibOpen(dib, &info)) return 0;
+  size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      unsigned char* p = dib->bits + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
+      p[0] = static_cast<unsigned char>(color);
+      p[1] = static_cast<unsigned char>(color >> 8);
+      p[2] = static_cast<unsigned char>(color >> 16);
+    }
+  }
+  return 1;
+}
+
+TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
+  const uint32_t color = 0x336699;
+  const struct {
+    int sourceWidth, sourceHeight, x, y, width, height;
+  } cases[] = {
+      {10, 10, 3, 2, 25, 25},  {100, 80, 0, 0, 20, 16}, {10, 40, 5, 5, 30, 10},
+      {7, 3, 1, 0, 13, 29},    {1, 1, 0, 0, 40, 30},    {200, 103, 0, 0, 100, 51},
+      {30, 20, -5, 20, 30, 20}, {5, 5, 38, 28, 9, 9},   {64, 64, 2, 3, 1, 1},
+  };
+  int before = PlatformLiveGdiObjects();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " to " << c.x
+                                      << "," << c.y << " " << c.width << "x" << c.height);
+    TestDib dib;
+    ASSERT_TRUE(UniformDib(&dib, c.sourceWidth, c.sourceHeight, color));
+    TestSurface screen;
+    SurfaceOpen(&screen, 40, 30, SENTINEL);
+    EXPECT_TRUE(StretchBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, 0, 0, c.sourceWidth,
+                           c.sourceHeight, SRCCOPY));
+    int wrong = 0;
+    for (int32_t y = 0; y < 30; ++y) {
+      for (int32_t x = 0; x < 40; ++x) {
+        int inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+        uint32_t pixel = SurfacePixel(&screen, x, y);
+        if (inside ? !Near(pixel, color) : pixel != SENTINEL) {
+          if (wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+        }
+      }
+    }
+    SurfaceClose(&screen);
+    DibClose(&dib);
+  }
+  EXPECT_EQ(PlatformLiveGdiObjects(), before);
+}
+
+// Left half red, right half blue; the source rectangle picks one half, which must then fill the
+// whole destination without the other half bleeding in.
+TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
+  TestBitmapInfo info = MakeInfo(4, 4, 32, BI_RGB);
+  TestDib dib;
+  ASSERT_TRUE(DibOpen(&dib, &info));
+  uint32_t* pixels = reinterpret_cast<uint32_t*>(dib.bits);
+  for (int i = 0; i < 16; ++i) pixels[i] = (i % 4) < 2 ? 0xFF0000u : 0x0000FFu;
+  const struct {
+    int sourceX;
+    int width;
+    uint32_t color;
+  } cases[] = {{0, 8, 0xFF0000}, {2, 8, 0x0000FF}, {0, 1, 0xFF0000}, {2, 1, 0x0000FF}};
+  for (const auto& c : cases) {
+    TestSurface screen;
+    SurfaceOpen(&screen, 8, 8, SENTINEL);
+    EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.width, c.width, dib.dc, c.sourceX, 0, 2, 4, SRCCOPY));
+    for (int32_t y = 0; y < c.width; ++y) {
+      for (int32_t x = 0; x < c.width; ++x) {
+        EXPECT_TRUE(Near(SurfacePixel(&screen, x, y), c.color))
+            << "source x " << c.sourceX << ", pixel " << x << "," << y << " is " << std::hex
+            << SurfacePixel(&screen, x, y);
+      }
+    }
+    SurfaceClose(&screen);
+  }
+  DibClose(&dib);
+}
+
+// Only the destination pixels that show existing source pixels are drawn.
+TEST(GdiStretchBlt, SourceBeyondTheBitmapDrawsNothingThere) {
+  TestDib dib;
+  ASSERT_TRUE(UniformDib(&dib, 4, 4, 0x00FF00));
+  TestSurface screen;
+  SurfaceOpen(&screen, 10, 10, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 8, 8, dib.dc, 2, 2, 4, 4, SRCCOPY));
+  for (int32_t y = 0; y < 10; ++y) {
+    for (int32_t x = 0; x < 10; ++x) {
+      uint32_t pixel = SurfacePixel(&screen, x, y);
+      if (x < 4 && y < 4) {
+        EXPECT_TRUE(Near(pixel, 0x00FF00)) << x << "," << y;
+      } else {
+        EXPECT_EQ(pixel, SENTINEL) << x << "," << y;
+      }
+    }
+  }
+  SurfaceClose(&screen);
+  DibClose(&dib);
+}
+
+// A one-pixel checkerboard shrunk by 4 averages to grey everywhere; point sampling would give
+// only black and white.
+TEST(GdiStretchBlt, ShrinkingAveragesInsteadOfAliasing) {
+  TestBitmapInfo info = MakeInfo(64, 64, 8, BI_RGB);
+  info.header.biClrUsed = 2;
+  info.colors[1] = {0xFF, 0xFF, 0xFF, 0};
+  TestDib dib;
+  ASSERT_TRUE(DibOpen(&dib, &info));
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) dib.bits[y * 64 + x] = static_cast<unsigned char>((x + y) % 2);
+  }
+  TestSurface screen;
+  SurfaceOpen(&screen, 16, 16, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 16, 16, dib.dc, 0, 0, 64, 64, SRCCOPY));
+  for (uint32_t pixel : screen.pixels) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+      uint32_t channel = (pixel >> shift) & 0xFF;
+      EXPECT_GE(channel, 0x78u);
+      EXPECT_LE(channel, 0x88u);
+    }
+  }
+  SurfaceClose(&screen);
+  DibClose(&dib);
+}
+
+// Black beside white enlarged 10 times: a ramp, rising left to right, from black to white.
+TEST(GdiStretchBlt, EnlargingInterpolates) {
+  TestBitmapInfo info = MakeInfo(2, 1, 32, BI_RGB);
+  TestDib dib;
+  ASSERT_TRUE(DibOpen(&dib, &info));
+  reinterpret_cast<uint32_t*>(dib.bits)[1] = 0xFFFFFF;
+  TestSurface screen;
+  SurfaceOpen(&screen, 20, 1, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 20, 1, dib.dc, 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0u);
+  EXPECT_EQ(SurfacePixel(&screen, 19, 0), 0xFFFFFFu);
+  int between = 0;
+  for (int32_t x = 1; x < 20; ++x) {
+    uint32_t left = SurfacePixel(&screen, x - 1, 0) & 0xFF;
+    uint32_t here = SurfacePixel(&screen, x, 0) & 0xFF;
+    EXPECT_GE(here, left) << x;
+    between += here > 0x20 && here < 0xE0;
+  }
+  EXPECT_GE(between, 4);
+  SurfaceClose(&screen);
+  DibClose(&dib);
+}
+
+TEST(GdiStretchBlt, SameSizeCopiesExactlyAndEmptyOrWrongSizesAreHandled) {
+  TestBitmapInfo info = MakeInfo(3, 1, 4, BI_RGB);
+  info.colors[2] = {0x03, 0x02, 0x01, 0};
+  TestDib dib;
+  ASSERT_TRUE(DibOpen(&dib, &info));
+  dib.bits[0] = 0x20;
+  TestSurface screen;
+  SurfaceOpen(&screen, 3, 1, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
+  EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0x010203u);
+  EXPECT_EQ(SurfacePixel(&screen, 1, 0), 0u);
+
+  SurfaceClose(&screen);
+  SurfaceOpen(&screen, 3, 1, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 0, 0, dib.dc, 0, 0, 3, 1, SRCCOPY)) << "nothing to draw";
+  EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, -3, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
+  EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 0, 1, SRCCOPY));
+  EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 3, 1, 0));
+  EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 40000, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
+  for (uint32_t pixel : screen.pixels) EXPECT_EQ(pixel, SENTINEL);
+  SurfaceClose(&screen);
+  DibClose(&dib);
+}
+
+TEST(GdiStretchBlt, OntoAMemoryDib) {
+  TestDib source;
+  ASSERT_TRUE(UniformDib(&source, 2, 2, 0x804020));
+  TestBitmapInfo info = MakeInfo(5, -3, 32, BI_RGB);
+  TestDib dest;
+  ASSERT_TRUE(DibOpen(&dest, &info));
+  EXPECT_TRUE(StretchBlt(dest.dc, 1, 1, 4, 2, source.dc, 0, 0, 2, 2, SRCCOPY));
+  const uint32_t* pixels = reinterpret_cast<const uint32_t*>(dest.bits);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      uint32_t want = x >= 1 && y >= 1 ? 0x804020u : 0u;
+      EXPECT_TRUE(Near(pixels[y * 5 + x], want)) << x << "," << y;
+    }
+  }
+  DibClose(&dest);
+  DibClose(&source);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The kernel calls: the program's path, the code page and its lead bytes, moving files.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/layer_testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+std::string ProgramPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+TEST(Kernel, ModuleFileNameFitsOrIsCutAndTerminated) {
+  std::string expected = ProgramPath();
+  ASSERT_FALSE(expected.empty());
+  DWORD length = static_cast<DWORD>(expected.size());
+  char buffer[1040];
+
+  memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof(buffer)), length);
+  EXPECT_STREQ(buffer, expected.c_str());
+
+  memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, length + 1), length) << "exactly room for it";
+  EXPECT_STREQ(buffer, expected.c_str());
+
+  // One byte short: cut, zero-terminated, and the result equals the size.
+  memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, length), length);
+  EXPECT_EQ(std::string(buffer), expected.substr(0, length - 1));
+  EXPECT_EQ(buffer[length], 'x') << "nothing written past size";
+
+  memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 5), 5u);
+  EXPECT_EQ(std::string(buffer), expected.substr(0, 4));
+  EXPECT_EQ(buffer[5], 'x');
+
+  memset(buffer, 'x', sizeof(buffer));
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 1), 1u);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 0), 0u);
+  EXPECT_EQ(buffer[1], 'x');
+}
+
+TEST(Kernel, CodePageAndLeadBytes) {
+  EXPECT_EQ(GetACP(), 65001u);
+  for (int c = 0; c < 256; ++c) EXPECT_FALSE(IsDBCSLeadByte(static_cast<BYTE>(c))) << c;
+
+  PlatformSetCodePage(932);
+  EXPECT_EQ(GetACP(), 932u);
+  const struct {
+    BYTE value;
+    BOOL lead;
+  } cases[] = {{0x00, FALSE}, {0x5C, FALSE}, {0x80, FALSE}, {0x81, TRUE},  {0x9F, TRUE},
+               {0xA0, FALSE}, {0xDF, FALSE}, {0xE0, TRUE},  {0xFC, TRUE},  {0xFD, FALSE},
+               {0xFF, FALSE}, {0x2E, FALSE}, {0x83, TRUE},  {0xEA, TRUE}};
+  for (const auto& c : cases) EXPECT_EQ(IsDBCSLeadByte(c.value), c.lead) << int(c.value);
+
+  PlatformSetCodePage(1252);
+  EXPECT_EQ(GetACP(), 932u) << "code pages the layer does not know are ignored";
+  PlatformSetCodePage(65001);
+  EXPECT_EQ(GetACP(), 65001u);
+  EXPECT_FALSE(IsDBCSLeadByte(0x81));
+}
+
+class MoveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/morvane-move-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + folder + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+  std::string Path(const char* name) const { return folder + "/" + name; }
+  void Write(const char* name, const char* text) const {
+    FILE* file = fopen(Path(name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs(text, file);
+    fclose(file);
+  }
+  std::string Read(const char* name) const {
+    FILE* file = fopen(Path(name).c_str(), "rb");
+    if (file == nullptr) return "<missing>";
+    char buffer[64];
+    size_t length = fread(buffer, 1, sizeof(buffer), file);
+    fclose(file);
+    return std::string(buffer, length);
+  }
+  std::string folder;
+};
+
+TEST_F(MoveFileTest, ReplacesExistingTargetOnlyWithTheFlag) {
+  Write("new", "new bytes");
+  Write("old", "old bytes");
+  EXPECT_FALSE(MoveFileExA(Path("new").c_str(), Path("old").c_str(), 0));
+  EXPECT_EQ(Read("old"), "old bytes");
+  EXPECT_EQ(Read("new"), "new bytes");
+
+  EXPECT_TRUE(MoveFileExA(Path("new").c_str(), Path("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Read("old"), "new bytes");
+  EXPECT_EQ(Read("new"), "<missing>");
+}
+
+TEST_F(MoveFileTest, MovesToAFreeNameAndReportsFailures) {
+  Write("a", "bytes");
+  EXPECT_TRUE(MoveFileExA(Path("a").c_str(), Path("b").c_str(), 0));
+  EXPECT_EQ(Read("b"), "bytes");
+  EXPECT_FALSE(MoveFileExA(Path("a").c_str(), Path("c").c_str(), MOVEFILE_REPLACE_EXISTING))
+      << "the source is gone";
+  // A target under a regular file cannot be made, with or without the flag.
+  EXPECT_FALSE(MoveFileExA(Path("b").c_str(), Path("b/c").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(MoveFileExA(Path("b").c_str(), Path("b/c").c_str(), 0));
+  EXPECT_EQ(Read("b"), "bytes");
+  EXPECT_FALSE(MoveFileExA(nullptr, Path("b").c_str(), 0));
+}
+
+}  // namespace

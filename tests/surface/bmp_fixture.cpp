@@ -1,0 +1,179 @@
+// BMP file images built in the tests, and the file the writer must make of each.
+#include "tests/surface/bmp_fixture.h"
+
+#include <string.h>
+
+const BmpCase BMP_KINDS[] = {
+    {"bits2_w5", {40, 5, 3, 2, 0, {}}},
+    {"bits4_w9", {40, 9, 2, 4, 0, {}}},
+    {"bits4_w1", {40, 1, 4, 4, 0, {}}},
+    {"bits8_w3", {40, 3, 3, 8, 0, {}}},
+    {"bits8_rle8", {40, 5, 2, 8, 1, {}}},
+    {"bits4_rle4", {40, 9, 2, 4, 2, {}}},
+    {"bits16_rgb_w5", {40, 5, 3, 16, 0, {}}},
+    {"bits16_565_w1", {40, 1, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}},
+    {"bits16_555_fields_w3", {40, 3, 2, 16, 3, {0x7C00, 0x03E0, 0x001F}}},
+    {"bits24_w3", {40, 3, 4, 24, 0, {}}},
+    {"bits24_w1_topdown", {40, 1, -3, 24, 0, {}}},
+    {"bits24_w9", {40, 9, 2, 24, 0, {}}},
+    {"bits32_w5", {40, 5, 2, 32, 0, {}}},
+    {"bits32_fields", {40, 3, 2, 32, 3, {0xFF0000, 0xFF00, 0xFF}}},
+    {"bits8_v4_topdown", {108, 5, -4, 8, 0, {}}},
+    {"bits8_v5", {124, 3, 2, 8, 0, {}}},
+    {"bits16_565_v5", {124, 5, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}},
+    {"bits16_555_v4_topdown", {108, 3, -2, 16, 3, {0x7C00, 0x03E0, 0x001F}}},
+    {"bits16_565_v2", {52, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}},
+    {"bits16_565_header64", {64, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}},
+};
+
+static void PutLE(std::vector<unsigned char>* bytes, size_t at, uint32_t value, int width) {
+  for (int i = 0; i < width; i++) (*bytes)[at + (size_t)i] = (unsigned char)(value >> (8 * i));
+}
+
+static size_t RowBytes(int64_t width, int bitCount) {
+  return (size_t)((width * bitCount + 31) / 32 * 4);
+}
+
+void FixtureColour(int i, unsigned char entry[4]) {
+  entry[0] = (unsigned char)(i * 3);
+  entry[1] = (unsigned char)(255 - i);
+  entry[2] = (unsigned char)(i ^ 0x5A);
+  entry[3] = 0xEE;
+}
+
+BmpFixture BuildBmp(const BmpSpec& spec) {
+  BmpFixture fixture;
+  fixture.colourCount = spec.bitCount == 8 ? 256 : (spec.bitCount == 4 || spec.bitCount == 2) ? 16 : 0;
+  int bitFields = spec.compression == 3;
+  int definedHeader = spec.headerSize == 40 || spec.headerSize == 52 || spec.headerSize == 56 ||
+                      spec.headerSize == 108 || spec.headerSize == 124;
+  size_t colourOffset = 14 + spec.headerSize + (bitFields && spec.headerSize == 40 ? 12 : 0);
+  fixture.colourOffset = colourOffset;
+  size_t masksBeforePixels = bitFields && !definedHeader ? 12 : 0;
+  fixture.pixelOffset = colourOffset + 4 * (size_t)fixture.colourCount + masksBeforePixels;
+  fixture.stride = RowBytes(spec.width, spec.bitCount);
+  uint32_t rows = (uint32_t)(spec.height < 0 ? -(int64_t)spec.height : spec.height);
+  size_t total = fixture.pixelOffset + fixture.stride * rows;
+  fixture.bytes.assign(total, 0);
+  std::vector<unsigned char>& b = fixture.bytes;
+  b[0] = 'B';
+  b[1] = 'M';
+  PutLE(&b, 2, (uint32_t)total, 4);
+  PutLE(&b, 10, (uint32_t)fixture.pixelOffset, 4);
+  PutLE(&b, 14, spec.headerSize, 4);
+  PutLE(&b, 18, (uint32_t)spec.width, 4);
+  PutLE(&b, 22, (uint32_t)spec.height, 4);
+  PutLE(&b, 26, 1, 2);
+  PutLE(&b, 28, spec.bitCount, 2);
+  PutLE(&b, 30, spec.compression, 4);
+  // Fields the intake must not take: a wrong image size, resolution and colour counts.
+  PutLE(&b, 34, 12345, 4);
+  PutLE(&b, 38, 2835, 4);
+  PutLE(&b, 42, 2835, 4);
+  PutLE(&b, 46, 3, 4);
+  PutLE(&b, 50, 7, 4);
+  if (bitFields) {
+    size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
+    for (int i = 0; i < 3; i++) PutLE(&b, masksAt + 4 * (size_t)i, spec.masks[i], 4);
+  }
+  for (int i = 0; i < fixture.colourCount; i++) FixtureColour(i, &b[colourOffset + 4 * (size_t)i]);
+  for (size_t at = fixture.pixelOffset; at < total; at++) {
+    size_t row = (at - fixture.pixelOffset) / fixture.stride;
+    b[at] = (unsigned char)(at * 7 + row * 31 + 1);
+  }
+  return fixture;
+}
+
+static uint32_t GetLE(const std::vector<unsigned char>& bytes, size_t at, int width) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; i--) value = value << 8 | bytes[at + (size_t)i];
+  return value;
+}
+
+BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpSpec* spec) {
+  spec->headerSize = GetLE(bytes, 14, 4);
+  spec->width = (int32_t)GetLE(bytes, 18, 4);
+  spec->height = (int32_t)GetLE(bytes, 22, 4);
+  spec->bitCount = (uint16_t)GetLE(bytes, 28, 2);
+  spec->compression = GetLE(bytes, 30, 4);
+  BmpFixture fixture;
+  fixture.bytes = bytes;
+  fixture.pixelOffset = GetLE(bytes, 10, 4);
+  fixture.stride = RowBytes(spec->width, spec->bitCount);
+  fixture.colourCount =
+      spec->bitCount == 8 ? 256 : (spec->bitCount == 4 || spec->bitCount == 2) ? 16 : 0;
+  int definedHeader = spec->headerSize == 40 || spec->headerSize == 52 ||
+                      spec->headerSize == 56 || spec->headerSize == 108 || spec->headerSize == 124;
+  fixture.colourOffset = definedHeader ? 14 + spec->headerSize : 54;
+  size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
+  for (int i = 0; i < 3; i++) {
+    spec->masks[i] = spec->compression == 3 ? GetLE(bytes, masksAt + 4 * (size_t)i, 4) : 0;
+  }
+  return fixture;
+}
+
+static void AppendLE(std::vector<unsigned char>* bytes, uint32_t value, int width) {
+  for (int i = 0; i < width; i++) bytes->push_back((unsigned char)(value >> (8 * i)));
+}
+
+std::vector<unsigned char> ExpectedSave(const BmpSpec& spec, const BmpFixture& fixture, int flip) {
+  uint32_t rows = (uint32_t)(spec.height < 0 ? -(int64_t)spec.height : spec.height);
+  int outBits = spec.bitCount == 16 ? 24 : spec.bitCount;
+  size_t outStride = RowBytes(spec.width, outBits);
+  uint32_t colours = spec.bitCount == 16 ? 0 : (uint32_t)fixture.colourCount;
+  uint32_t pixelOffset = 54 + 4 * colours;
+  uint32_t imageSize = (uint32_t)(outStride * rows);
+  std::vector<unsigned char> out;
+  out.push_back('B');
+  out.push_back('M');
+  AppendLE(&out, pixelOffset + imageSize, 4);
+  AppendLE(&out, 0, 4);
+  AppendLE(&out, pixelOffset, 4);
+  AppendLE(&out, 40, 4);
+  AppendLE(&out, (uint32_t)spec.width, 4);
+  AppendLE(&out, rows, 4);
+  AppendLE(&out, 1, 2);
+  AppendLE(&out, (uint32_t)outBits, 2);
+  AppendLE(&out, 0, 4);
+  AppendLE(&out, imageSize, 4);
+  AppendLE(&out, 0, 4);
+  AppendLE(&out, 0, 4);
+  AppendLE(&out, colours, 4);
+  AppendLE(&out, colours, 4);
+  for (uint32_t i = 0; i < colours; i++) {
+    const unsigned char* entry = &fixture.bytes[fixture.colourOffset + 4 * i];
+    out.insert(out.end(), entry, entry + 3);
+    out.push_back(spec.bitCount == 2 ? 0 : 1);
+  }
+  int is565 = spec.compression == 3 && spec.masks[0] == 0xF800 && spec.masks[1] == 0x07E0 &&
+              spec.masks[2] == 0x001F;
+  // The picture as shown: the file's bottom row first, unless the source was stored top-down;
+  // flip turns it upside down once more.
+  int reverse = (spec.height < 0) != (flip != 0);
+  for (uint32_t y = 0; y < rows; y++) {
+    uint32_t sourceRow = reverse ? rows - 1 - y : y;
+    const unsigned char* in = &fixture.bytes[fixture.pixelOffset + sourceRow * fixture.stride];
+    if (spec.bitCount != 16) {
+      out.insert(out.end(), in, in + fixture.stride);
+      continue;
+    }
+    size_t rowStart = out.size();
+    for (int32_t x = 0; x < spec.width; x++) {
+      unsigned v = (unsigned)(in[2 * x] | in[2 * x + 1] << 8);
+      unsigned red = is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8;
+      unsigned green = is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8;
+      unsigned blue = (v & 0x1F) << 3;
+      out.push_back((unsigned char)blue);
+      out.push_back((unsigned char)green);
+      out.push_back((unsigned char)red);
+    }
+    out.resize(rowStart + outStride, 0);
+  }
+  return out;
+}
+
+std::unique_ptr<unsigned char[]> ExactCopy(const unsigned char* data, size_t length) {
+  std::unique_ptr<unsigned char[]> copy(new unsigned char[length]);
+  if (length != 0) memcpy(copy.get(), data, length);
+  return copy;
+}

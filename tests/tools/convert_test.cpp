@@ -1,0 +1,173 @@
+// egntool convert end to end: EGN files packed from real pictures of every BMP kind give the
+// exact BMP files the viewer's Save writes; bad files are refused with the system's message and
+// leave no output.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/surface/bmp_fixture.h"
+#include "tests/tools/tool_fixtures.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+struct PictureCase {
+  const char* name;
+  std::vector<std::string> convertArguments;  // ImageMagick's, before the output name
+};
+
+const PictureCase PICTURES[] = {
+    {"rose24", {"rose:", "BMP3:"}},
+    {"plasma24", {"-size", "33x17", "plasma:", "BMP3:"}},
+    {"rose24_v5", {"rose:", "-type", "truecolor", "BMP:"}},
+    {"rose8", {"rose:", "-type", "palette", "-compress", "none", "BMP3:"}},
+    {"logo4", {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "-compress", "none",
+               "BMP3:"}},
+    {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}},
+    {"rose555", {"rose:", "-define", "bmp:subtype=RGB555", "BMP:"}},
+    {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}},
+};
+
+std::vector<unsigned char> Expected(const std::vector<unsigned char>& bmp) {
+  BmpSpec spec;
+  BmpFixture fixture = ParseBmp(bmp, &spec);
+  return ExpectedSave(spec, fixture, 0);
+}
+
+TEST(Convert, RealPicturesOfEveryKind) {
+  TempFolder folder;
+  std::vector<std::string> egnFiles;
+  std::vector<std::vector<unsigned char>> expected;
+  int set = 0;
+  for (const PictureCase& picture : PICTURES) {
+    std::vector<std::string> arguments = picture.convertArguments;
+    std::string bmpPath = folder / (std::string(picture.name) + ".source.bmp");
+    arguments.back() += bmpPath;
+    ASSERT_EQ(RunProgram("convert", arguments, "").status, 0) << picture.name;
+    std::vector<unsigned char> bmp = ReadBytes(bmpPath);
+    egnFiles.push_back(folder / (std::string(picture.name) + ".egn"));
+    WriteBytes(egnFiles.back(), PackedEgn(bmp, set++ % 10));
+    expected.push_back(Expected(bmp));
+  }
+  // Kinds ImageMagick does not write: 2 bits per pixel, rows stored top-down.
+  for (const char* kind : {"bits2_w5", "bits24_w1_topdown", "bits16_555_v4_topdown"}) {
+    for (const BmpCase& c : BMP_KINDS) {
+      if (std::string(c.name) != kind) continue;
+      BmpFixture fixture = BuildBmp(c.spec);
+      egnFiles.push_back(folder / (std::string(kind) + ".egn"));
+      WriteBytes(egnFiles.back(), PackedEgn(fixture.bytes, set++ % 10));
+      expected.push_back(ExpectedSave(c.spec, fixture, 0));
+    }
+  }
+  std::vector<std::string> arguments = {"convert", "-q"};
+  arguments.insert(arguments.end(), egnFiles.begin(), egnFiles.end());
+  ToolRun run = RunEgntool(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (size_t i = 0; i < egnFiles.size(); i++) {
+    std::string output = egnFiles[i].substr(0, egnFiles[i].size() - 4) + ".BMP";
+    EXPECT_EQ(ReadBytes(output), expected[i]) << output;
+  }
+}
+
+struct BadFile {
+  const char* name;
+  std::vector<unsigned char> bytes;
+  const char* message;  // %s stands for the path
+};
+
+std::vector<unsigned char> NotBmp() {
+  std::vector<unsigned char> bmp = GradientBmp(3, 2);
+  bmp[0] = 'X';
+  return PackedEgn(bmp, 0);
+}
+
+std::vector<unsigned char> CutShort() {
+  std::vector<unsigned char> egn = PackedEgn(GradientBmp(5, 5), 0);
+  egn.pop_back();
+  return egn;
+}
+
+std::string WithPath(const char* text, const std::string& path) {
+  std::string result = text;
+  size_t at = result.find("%s");
+  if (at != std::string::npos) result.replace(at, 2, path);
+  return result;
+}
+
+TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
+  TempFolder folder;
+  const BadFile bad[] = {
+      {"type3.egn", {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42}, "%s is not support type(3)"},
+      {"short.egn", {0x7F, 0xFF}, "%s is too short to be an EGN file; it is damaged or of another kind."},
+      {"set12.egn", {0x73, 0xFF, 0xFF, 0xF4, 0xFF},
+       "%s names an unknown compression setting (12); the file is damaged."},
+      {"huge.egn", {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, "Memory allocation Error Not Enough Memory"},
+      {"cut.egn", CutShort(), "%s ends before its picture is complete; the file is damaged or cut short."},
+      {"notbmp.egn", NotBmp(), "Not support file (in ZBmake2)"},
+  };
+  std::vector<std::string> arguments = {"convert"};
+  for (const BadFile& file : bad) {
+    WriteBytes(folder / file.name, file.bytes);
+    arguments.push_back(folder / file.name);
+  }
+  std::string good = folder / "good.egn";
+  WriteBytes(good, PackedEgn(GradientBmp(4, 3), 2));
+  arguments.push_back(good);
+  arguments.push_back(folder / "missing.egn");
+
+  ToolRun run = RunEgntool(arguments);
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> lines = TextLines(run.err);
+  ASSERT_GE(lines.size(), 7u) << run.err;
+  for (size_t i = 0; i < 6; i++) {
+    std::string path = folder / bad[i].name;
+    EXPECT_EQ(lines[i], "egntool: " + path + ": " + WithPath(bad[i].message, path));
+  }
+  std::string missing = folder / "missing.egn";
+  EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing + " ");
+  EXPECT_EQ(ReadBytes(folder / "good.BMP"), Expected(GradientBmp(4, 3)));
+  std::vector<std::string> names = FolderNames(folder.path);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name == "good.BMP" || (name.size() > 4 && name.substr(name.size() - 4) == ".egn"))
+        << name;
+  }
+}
+
+TEST(Convert, ExistingOutputNeedsForceAndOutputFolder) {
+  TempFolder folder;
+  std::string source = folder / "pic.egn";
+  WriteBytes(source, PackedEgn(GradientBmp(6, 2), 4));
+  WriteBytes(folder / "pic.BMP", {1, 2, 3});
+  ToolRun kept = RunEgntool({"convert", "-q", source});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(ReadBytes(folder / "pic.BMP"), (std::vector<unsigned char>{1, 2, 3}));
+  ToolRun forced = RunEgntool({"convert", "-q", "--force", source});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(ReadBytes(folder / "pic.BMP"), Expected(GradientBmp(6, 2)));
+
+  std::string outDir = folder / "out";
+  ASSERT_EQ(RunProgram("mkdir", {outDir}, "").status, 0);
+  ToolRun elsewhere = RunEgntool({"convert", "-q", "-o", outDir, source});
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+  EXPECT_EQ(ReadBytes(outDir + "/pic.BMP"), Expected(GradientBmp(6, 2)));
+  EXPECT_EQ(FolderNames(outDir), (std::vector<std::string>{"pic.BMP"}));
+}
+
+TEST(Convert, UnwritableOutputGivesTheOpenError) {
+  TempFolder folder;
+  std::string source = folder / "pic.egn";
+  WriteBytes(source, PackedEgn(GradientBmp(2, 2), 0));
+  std::string notAFolder = folder / "plain";
+  WriteBytes(notAFolder, {0});
+  ToolRun run = RunEgntool({"convert", "-o", notAFolder, source});
+  EXPECT_EQ(run.status, 1);
+  std::string target = notAFolder + "/pic.BMP";
+  EXPECT_EQ(TextLines(run.err).at(0),
+            "egntool: " + source + ": File Not Found : at open write file [" + target + "]");
+}
+
+TEST(Convert, NoFilesIsBadUsage) { EXPECT_EQ(RunEgntool({"convert"}).status, 2); }
+
+}  // namespace

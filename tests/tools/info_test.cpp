@@ -1,0 +1,85 @@
+// egntool info end to end: the text line, the JSON lines, and the files it cannot read.
+#include <gtest/gtest.h>
+
+#include "tests/tools/tool_fixtures.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+TEST(EgntoolInfo, TextLine) {
+  TempFolder folder;
+  std::vector<unsigned char> egn = PackedEgn(GradientBmp(5, 3), 8);
+  WriteBytes(folder / "p.EGN", egn);
+  ToolRun run = RunEgntool({"info", folder / "p.EGN"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, folder / "p.EGN" + ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
+                         std::to_string(egn.size()) + " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
+}
+
+TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
+  TempFolder folder;
+  WriteBytes(folder / "t.EGN", {0x0F, 0xFF, 0xFF, 0xF4});                      // type 7
+  WriteBytes(folder / "s.EGN", {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41});          // set 10
+  WriteBytes(folder / "r.EGN", {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41});          // runs out
+  WriteBytes(folder / "x.EGN", {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42});    // not a BMP image
+  ToolRun run = RunEgntool({"info", folder / "t.EGN", folder / "s.EGN", folder / "r.EGN", folder / "x.EGN"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines = TextLines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_NE(lines[0].find("type 7, 4 bytes packed, 11 bytes expanded, not expanded: type 7 is not supported"),
+            std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("set 10 (no parameters)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("not expanded: parameter set 10 does not exist"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("not expanded: its stream ends before 11 bytes are expanded"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("2 bytes expanded, not a BMP image"), std::string::npos) << lines[3];
+}
+
+TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
+  TempFolder folder;
+  WriteBytes(folder / "ok.EGN", PackedEgn(GradientBmp(2, 2), 0));
+  WriteBytes(folder / "short.EGN", {0x7F, 0xFF});
+  ToolRun run = RunEgntool({"info", folder / "short.EGN", folder / "missing.EGN", folder / "ok.EGN"});
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> errors = TextLines(run.err);
+  ASSERT_EQ(errors.size(), 2u) << run.err;
+  EXPECT_NE(errors[0].find(folder / "short.EGN"), std::string::npos);
+  EXPECT_NE(errors[1].find(folder / "missing.EGN"), std::string::npos);
+  EXPECT_EQ(TextLines(run.out).size(), 1u);
+}
+
+TEST(EgntoolInfo, JsonLinesParse) {
+  TempFolder folder;
+  // Names that need escaping: a quote, a backslash, a control character, a byte that is not UTF-8.
+  const std::string names[] = {"plain.EGN", "quo\"te.EGN", "back\\slash.EGN", "tab\t.EGN", "bad\xFF.EGN", "日本.EGN"};
+  std::vector<std::string> arguments = {"info", "--json"};
+  for (const std::string& name : names) {
+    WriteBytes(folder / name, PackedEgn(GradientBmp(3, 2), 2));
+    arguments.push_back(folder / name);
+  }
+  WriteBytes(folder / "t.EGN", {0x0F, 0xFF, 0xFF, 0xF4});
+  arguments.push_back(folder / "t.EGN");
+  ToolRun run = RunEgntool(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(TextLines(run.out).size(), 7u) << run.out;
+  // A strict parser reads every line and gives back the fields.
+  const char* script =
+      "import json, sys\n"
+      "for line in sys.stdin:\n"
+      "    o = json.loads(line)\n"
+      "    b = o['bmp']\n"
+      "    print(o['file'].rsplit('/', 1)[1], o['form'], o['set'], o['offsetBits'], o['minLength'], o['type'],\n"
+      "          o['expandedSize'], o['expanded'], b and (b['width'], b['height'], b['bitCount'], b['compression']))\n";
+  ToolRun parsed = RunProgram("python3", {"-c", script}, run.out);
+  ASSERT_EQ(parsed.status, 0) << parsed.err;
+  std::vector<std::string> fields = TextLines(parsed.out);
+  ASSERT_EQ(fields.size(), 7u) << parsed.out;
+  EXPECT_EQ(fields[0], "plain.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[1], "quo\"te.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[2], "back\\slash.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[3], "tab\t.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[4], "bad\xEF\xBF\xBD.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[5], "日本.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
+  EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// egntool pack and unpack end to end: exact inverses, the existing-output rule, and files that
+// fail while the others go on.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/tools/tool_fixtures.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+std::vector<unsigned char> RandomBytes(size_t length, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<unsigned char> bytes(length);
+  for (unsigned char& byte : bytes) byte = (unsigned char)random();
+  return bytes;
+}
+
+TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
+  TempFolder folder;
+  const std::vector<std::vector<unsigned char>> inputs = {GradientBmp(37, 21), RandomBytes(3000, 1), {}, {0x42}};
+  std::vector<std::string> sources;
+  for (size_t i = 0; i < inputs.size(); i++) {
+    sources.push_back(folder / ("in" + std::to_string(i) + ".bmp"));
+    WriteBytes(sources.back(), inputs[i]);
+  }
+  const std::vector<std::vector<std::string>> packOptions = {{}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}};
+  for (const std::vector<std::string>& options : packOptions) {
+    SCOPED_TRACE(options.empty() ? "default" : options[0] + " " + options.back());
+    TempFolder packed;
+    TempFolder unpacked;
+    std::vector<std::string> arguments = {"pack", "-o", packed.path};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), sources.begin(), sources.end());
+    ToolRun run = RunEgntool(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    arguments = {"unpack", "-q", "-o", unpacked.path};
+    for (size_t i = 0; i < inputs.size(); i++) arguments.push_back(packed / ("in" + std::to_string(i) + ".EGN"));
+    run = RunEgntool(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (size_t i = 0; i < inputs.size(); i++) EXPECT_EQ(ReadBytes(unpacked / ("in" + std::to_string(i) + ".BMP")), inputs[i]);
+    EXPECT_EQ(FolderNames(unpacked.path).size(), inputs.size());
+  }
+}
+
+TEST(EgntoolPackUnpack, OutputsGoBesideTheSourceByDefault) {
+  TempFolder folder;
+  WriteBytes(folder / "pic.v2.bmp", GradientBmp(5, 3));
+  ASSERT_EQ(RunEgntool({"pack", folder / "pic.v2.bmp"}).status, 0);
+  ASSERT_EQ(RunEgntool({"unpack", folder / "pic.v2.EGN"}).status, 0);
+  EXPECT_EQ(FolderNames(folder.path), (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bmp"}));
+  EXPECT_EQ(ReadBytes(folder / "pic.v2.BMP"), GradientBmp(5, 3));
+}
+
+TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
+  TempFolder folder;
+  WriteBytes(folder / "a.bmp", GradientBmp(8, 8));
+  WriteBytes(folder / "b.bmp", GradientBmp(9, 9));
+  const std::vector<unsigned char> keep = {'k', 'e', 'e', 'p'};
+  WriteBytes(folder / "a.EGN", keep);
+  ToolRun run = RunEgntool({"pack", folder / "a.bmp", folder / "b.bmp"});
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> lines = TextLines(run.err);
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(folder / "a.EGN"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "a.EGN"), keep);
+  EXPECT_TRUE(PathExists(folder / "b.EGN"));
+  run = RunEgntool({"pack", "--force", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "a.EGN"), PackedEgn(GradientBmp(8, 8), 0));
+}
+
+struct BadFile {
+  const char* name;
+  std::vector<unsigned char> bytes;
+};
+
+TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
+  std::vector<unsigned char> good = PackedEgn(GradientBmp(6, 4), 0);
+  std::vector<unsigned char> runOut(good.begin(), good.end() - 1);
+  std::vector<unsigned char> type7 = good;
+  type7[0] = (unsigned char)(type7[0] & 0x8F);  // stored complemented: type bits all ones
+  std::vector<unsigned char> set12 = good;
+  set12[0] = (unsigned char)(set12[0] & 0xF3);  // complemented set 12
+  const BadFile bad[] = {
+      {"short.EGN", {0x7F, 0xFF, 0xFF}},
+      {"longshort.EGN", {0xFC, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+      {"type7.EGN", type7},
+      {"set12.EGN", set12},
+      {"runout.EGN", runOut},
+      {"huge.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF}},
+  };
+  for (const BadFile& b : bad) {
+    SCOPED_TRACE(b.name);
+    TempFolder folder;
+    TempFolder out;
+    WriteBytes(folder / "first.EGN", good);
+    WriteBytes(folder / b.name, b.bytes);
+    WriteBytes(folder / "last.EGN", good);
+    ToolRun run = RunEgntool({"unpack", "-q", "-o", out.path, folder / "first.EGN", folder / b.name, folder / "last.EGN"});
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines = TextLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(folder / b.name), std::string::npos) << lines[0];
+    EXPECT_EQ(FolderNames(out.path), (std::vector<std::string>{"first.BMP", "last.BMP"}));
+  }
+}
+
+TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
+  TempFolder folder;
+  WriteBytes(folder / "a.bmp", GradientBmp(4, 4));
+  WriteBytes(folder / "plain", {1, 2, 3});
+  ToolRun run = RunEgntool({"pack", folder / "missing.bmp", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(folder / "missing.bmp"), std::string::npos) << run.err;
+  EXPECT_TRUE(PathExists(folder / "a.EGN"));
+  // An output folder that is a regular file: the write itself fails.
+  run = RunEgntool({"pack", "-q", "-o", folder / "plain", folder / "a.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "plain"), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+}  // namespace

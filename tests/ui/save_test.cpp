@@ -1,0 +1,149 @@
+// Save and Quick save: the proposed path and the dialog's structure, the title after a save,
+// Quick save after a first save and after a cancelled one, and a save that fails.
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/headless.h"
+#include "tests/support/message_capture.h"
+#include "tests/ui/viewer_fixture.h"
+#include "ui/main_window.h"
+#include "ui/save_commands.h"
+
+namespace {
+
+using SaveTest = ViewerTest;
+
+const TestPicture PICTURE = {10, 6, 4, 0, 0, 0};
+
+std::string FileStart(const std::string& path) {
+  char start[3] = {};
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return "";
+  size_t got = fread(start, 1, 2, file);
+  fclose(file);
+  return std::string(start, got);
+}
+
+TEST_F(SaveTest, FirstSaveProposesTheSourceNameBesideItAndReportsTheSourcePath) {
+  std::string source = Egn("pic.egn", PICTURE);
+  std::string proposed = folder + "/pic.BMP";
+  Drop({source});
+  HeadlessQueueDialogAnswer(proposed.c_str());
+  Command(IDM_SAVE);
+
+  std::vector<HeadlessDialogCall> calls = HeadlessTakeDialogCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  static const char filter[] = "BMP file\0*.BMP\0すべてのファイル\0*.*\0";
+  EXPECT_EQ(calls[0].save, 1);
+  EXPECT_EQ(calls[0].owner, hwnd);
+  EXPECT_EQ(calls[0].structSize, OPENFILENAME_SIZE_VERSION_400);
+  EXPECT_EQ(calls[0].title, "ファイルにセーブ");
+  EXPECT_EQ(calls[0].filter, std::string(filter, sizeof filter));
+  EXPECT_EQ(calls[0].flags, 0x806u);
+  EXPECT_EQ(calls[0].defExt, "BMP");
+  EXPECT_EQ(calls[0].initialFile, proposed);
+
+  EXPECT_EQ(FileStart(proposed), "BM");
+  EXPECT_EQ(Title(), source + " is saved.");
+  EXPECT_EQ(savePath, proposed);
+  EXPECT_TRUE(CaptureMessagesTake().empty());
+}
+
+TEST_F(SaveTest, ANameTypedWithoutExtensionGetsBmp) {
+  Drop({Egn("pic.egn", PICTURE)});
+  std::string typed = folder + "/foo";
+  HeadlessQueueDialogAnswer(typed.c_str());
+  Command(IDM_SAVE);
+  EXPECT_EQ(FileStart(typed + ".BMP"), "BM");
+}
+
+TEST_F(SaveTest, QuickSaveBeforeAnySaveOpensTheDialog) {
+  std::string source = Egn("pic.egn", PICTURE);
+  Drop({source});
+  HeadlessQueueDialogAnswer((folder + "/pic.BMP").c_str());
+  Command(IDM_QUICKSAVE);
+  std::vector<HeadlessDialogCall> calls = HeadlessTakeDialogCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].save, 1);
+  EXPECT_EQ(calls[0].initialFile, folder + "/pic.BMP");
+  EXPECT_EQ(Title(), source + " is saved.");
+}
+
+TEST_F(SaveTest, QuickSaveWritesTheNextPictureIntoTheLastOutputFolderWithoutAsking) {
+  std::string out = folder + "/out";
+  ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+  std::string pic2 = Egn("pic2.egn", PICTURE);
+  Drop({pic2, Egn("pic.egn", PICTURE)});
+  HeadlessQueueDialogAnswer((out + "/foo.BMP").c_str());
+  Command(IDM_SAVE);
+  ASSERT_EQ(FileStart(out + "/foo.BMP"), "BM");
+  HeadlessTakeDialogCalls();
+
+  FILE* existing = fopen((out + "/pic2.BMP").c_str(), "wb");
+  ASSERT_NE(existing, nullptr);
+  fputs("old", existing);
+  fclose(existing);
+  Click(0);
+  Command(IDM_QUICKSAVE);
+  EXPECT_TRUE(HeadlessTakeDialogCalls().empty());
+  EXPECT_EQ(FileStart(out + "/pic2.BMP"), "BM");
+  EXPECT_EQ(Title(), pic2 + " is saved.");
+}
+
+TEST_F(SaveTest, CancelledSaveLeavesTheProposalForQuickSave) {
+  std::string source = Egn("pic.egn", PICTURE);
+  Drop({source});
+  HeadlessQueueDialogAnswer(nullptr);
+  Command(IDM_SAVE);
+  EXPECT_EQ(HeadlessTakeDialogCalls().size(), 1u);
+  EXPECT_EQ(access((folder + "/pic.BMP").c_str(), F_OK), -1);
+  EXPECT_EQ(Title(), "(1):[1/1]|" + source);
+
+  Command(IDM_QUICKSAVE);
+  EXPECT_TRUE(HeadlessTakeDialogCalls().empty());
+  EXPECT_EQ(FileStart(folder + "/pic.BMP"), "BM");
+}
+
+// The output folder is replaced by a regular file after the first save, so the next write
+// cannot even be opened.
+TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
+  std::string sub = folder + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  std::string second = Egn("second.egn", PICTURE);
+  Drop({second, Egn("first.egn", PICTURE)});
+  HeadlessQueueDialogAnswer((sub + "/first.BMP").c_str());
+  Command(IDM_SAVE);
+  ASSERT_EQ(FileStart(sub + "/first.BMP"), "BM");
+  Click(0);
+  ASSERT_EQ(Title(), "(1):[1/1]|" + second);
+  ASSERT_EQ(system(("rm -rf '" + sub + "' && touch '" + sub + "'").c_str()), 0);
+  CaptureMessagesTake();
+
+  Command(IDM_QUICKSAVE);
+  std::vector<CapturedMessage> messages = CaptureMessagesTake();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + sub + "/second.BMP]");
+  EXPECT_EQ(Title(), "(1):[1/1]|" + second);
+}
+
+// A source path near the path buffer's size makes "%s is saved." longer than the text buffer:
+// the title is cut, never written past it.
+TEST_F(SaveTest, AnOverlongSavedTitleIsCut) {
+  std::string deep = folder;
+  while (deep.size() < 900) {
+    deep += "/" + std::string(120, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  std::string name(1030 - deep.size() - 5, 'p');
+  std::string source = deep + "/" + name + ".egn";
+  ASSERT_EQ(WriteTestEgn(source, PICTURE), 1);
+  Drop({source});
+  HeadlessQueueDialogAnswer((deep + "/" + name + ".BMP").c_str());
+  Command(IDM_SAVE);
+  std::string title = Title();
+  EXPECT_EQ(title.size(), 1023u);
+  EXPECT_EQ(title, (source + " is saved.").substr(0, 1023));
+}
+
+}  // namespace

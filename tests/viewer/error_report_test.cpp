@@ -1,0 +1,67 @@
+// ShowError's texts, caption and style, and details longer than its buffer.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/message_capture.h"
+#include "tests/viewer/code_page.h"
+#include "viewer/error_report.h"
+
+namespace {
+
+struct ErrorCase {
+  int code;
+  const char* detail;
+  const char* text;
+};
+
+const ErrorCase ERROR_CASES[] = {
+    {ERR_OPEN, "open E:\\cg\\pic.EGN ", "File Not Found : at open E:\\cg\\pic.EGN "},
+    {ERR_NOMEM, nullptr, "Memory allocation Error Not Enough Memory"},
+    {ERR_NOMEM, "", "Memory allocation Error Not Enough Memory"},
+    {ERR_READ, nullptr, "File Read Error"},
+    {ERR_READ, "x", "File Read Error : at x"},
+    {ERR_WRITE, "write file [a.bmp]", "File Write Error : at write file [a.bmp]"},
+    {ERR_OTHER, "D", "Error : D"},
+    {ERR_OTHER, nullptr, "Error"},
+    {0, "detail", "Unknown Type Error"},
+    {1, nullptr, "Unknown Type Error"},
+    {-6, "detail", "Unknown Type Error"},
+};
+
+TEST(ShowError, TextsCaptionAndStyle) {
+  for (const ErrorCase& c : ERROR_CASES) {
+    CaptureMessagesBegin();
+    ShowError(nullptr, c.code, c.detail);
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.text) << c.code;
+    EXPECT_EQ(messages[0].caption, "Morvane Load");
+    EXPECT_EQ(messages[0].style, (unsigned)(MB_OK | MB_ICONERROR));
+  }
+}
+
+TEST(ShowError, LongDetailIsCutToTheBuffer) {
+  std::string detail = "open " + std::string(400, 'p') + " ";
+  CaptureMessagesBegin();
+  ShowError(nullptr, ERR_OPEN, detail.c_str());
+  std::vector<CapturedMessage> messages = CaptureMessagesTake();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, ("File Not Found : at " + detail).substr(0, ERROR_TEXT_SIZE - 1));
+}
+
+TEST(ShowError, LongDoubleByteDetailIsCutOnACharacter) {
+  CodePage932 codePage;
+  // "File Not Found : at " and "open x" take 26 bytes; 114 characters of 2 bytes bring the text
+  // to 254, and the next one would need 2 of the 1 byte left before the terminating zero.
+  std::string detail = "open x";
+  for (int i = 0; i < 200; i++) detail += "\x95\x5C";
+  CaptureMessagesBegin();
+  ShowError(nullptr, ERR_OPEN, detail.c_str());
+  std::vector<CapturedMessage> messages = CaptureMessagesTake();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text.size(), 254u);
+  EXPECT_EQ(messages[0].text, ("File Not Found : at " + detail).substr(0, 254));
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// egntool info: what an EGN file holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Prints one line for each file on standard output, as text or, with json 1, as one JSON object.
+// Returns the batch exit status: a file fails only when it cannot be read or is shorter than its
+// header; whatever else is wrong with it is told in its line.
+int RunInfo(int json, const std::vector<std::string>& files);

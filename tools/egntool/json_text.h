@@ -1,0 +1,9 @@
+// Writing text as a JSON string.
+#pragma once
+
+#include <string>
+
+// text as a quoted JSON string: quotes, backslashes and control characters escaped, and every
+// byte that is not part of a well-formed UTF-8 character replaced by U+FFFD, so any file name
+// gives valid JSON.
+std::string JsonString(const std::string& text);
