@@ -24,6 +24,14 @@ static inline void EXPrepeat(unsigned char* p, const unsigned char* stop, const 
   } while (p < stop);
 }
 
+// Stores the 8 bytes of value, byte k taken from bits 8k to 8k + 7.
+static inline void EXPstoreLittleEndian(unsigned char* p, uint64_t value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  value = __builtin_bswap64(value);
+#endif
+  memcpy(p, &value, 8);
+}
+
 // Produces a match's bytes from out up to end. Offset 0 names the byte being written, which holds
 // nothing yet: it yields zeros, as do positions before the start of the output.
 static inline void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size_t offset) {
@@ -46,12 +54,27 @@ static inline void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size
     } while (p < stop);
     return;
   }
-  // A short period repeats: the pattern holds it over 16 bytes, and each store advances by the
-  // largest whole number of periods that fits.
-  unsigned char pattern[EXPAND_STORE];
-  for (size_t i = 0; i < offset; i++) pattern[i] = from[i];
-  for (size_t i = offset; i < EXPAND_STORE; i++) pattern[i] = pattern[i - offset];
-  EXPrepeat(p, stop, pattern, EXPAND_STORE - EXPAND_STORE % offset);
+  if (offset >= 8) {
+    do {
+      memcpy(p, from, 8);
+      p += 8;
+      from += 8;
+    } while (p < stop);
+    return;
+  }
+  // A period of 1 to 7 bytes is replicated in a register, built by doubling, and stored by the
+  // largest whole number of periods that fits in its 8 bytes.
+  uint64_t period = from[0] * 0x0101010101010101u;
+  if (offset > 1) {
+    period = 0;
+    for (size_t i = 0; i < offset; i++) period |= (uint64_t)from[i] << (8 * i);
+    for (size_t bits = 8 * offset; bits < 64; bits *= 2) period |= period << bits;
+  }
+  const size_t step = 8 - 8 % offset;
+  do {
+    EXPstoreLittleEndian(p, period);
+    p += step;
+  } while (p < stop);
 }
 
 // Decodes one group from src + *in, which must hold EXPAND_GROUP_BYTES readable bytes, stopping
@@ -61,13 +84,6 @@ static inline void EXPgroup(const unsigned char* src, size_t* in, unsigned char*
   size_t i = *in;
   size_t o = *out;
   unsigned flags = src[i++];
-  if (flags == 0xFF) {
-    size_t count = size - o < 8 ? size - o : 8;
-    memcpy(dst + o, src + i, 8);
-    *in = i + count;
-    *out = o + count;
-    return;
-  }
   for (int item = 0; item < 8 && o < size; item++, flags <<= 1) {
     if (flags & 0x80) {
       dst[o++] = src[i++];
@@ -85,22 +101,35 @@ static inline void EXPgroup(const unsigned char* src, size_t* in, unsigned char*
 }
 
 // Whole groups are decoded straight from the stream while one surely fits; the last few bytes are
-// copied to a zero-padded buffer so the same group decoder serves them, and a stream that ran out
-// shows as items that took more bytes than it had.
+// then copied to a zero-padded buffer so the same group decoder serves them, and a stream that
+// ran out shows as items that took more bytes than it had.
 int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size, int set) {
   if (set < 0 || set >= EGN_SET_COUNT) return 0;
   EXPparameters parameters;
   parameters.offsetBits = EGN_PARAMETER_SETS[set].offsetBits;
   parameters.offsetMask = (1u << parameters.offsetBits) - 1;
   parameters.minLength = (size_t)EGN_PARAMETER_SETS[set].minLength;
+  unsigned char tail[2 * EXPAND_GROUP_BYTES] = {0};
+  const unsigned char* stream = src;
+  size_t streamLength = srcLength;
   size_t in = 0;
   size_t out = 0;
-  while (out < size && srcLength - in >= EXPAND_GROUP_BYTES) EXPgroup(src, &in, dst, &out, size, &parameters);
-  if (out >= size) return 1;
-  unsigned char tail[2 * EXPAND_GROUP_BYTES] = {0};
-  size_t tailLength = srcLength - in;
-  if (tailLength) memcpy(tail, src + in, tailLength);
-  size_t tailIn = 0;
-  while (out < size && tailIn < tailLength) EXPgroup(tail, &tailIn, dst, &out, size, &parameters);
-  return out >= size && tailIn <= tailLength;
+  while (out < size) {
+    if (streamLength - in < EXPAND_GROUP_BYTES && stream != tail) {
+      streamLength -= in;
+      if (streamLength) memcpy(tail, stream + in, streamLength);
+      stream = tail;
+      in = 0;
+    }
+    if (in >= streamLength) return 0;
+    // Groups of eight literals, where a picture is noisy, are copied whole; the loop leaves a
+    // whole group's bytes behind it for the decoder of one group.
+    while (stream[in] == 0xFF && streamLength - in >= EXPAND_GROUP_BYTES + 9 && size - out >= 8) {
+      memcpy(dst + out, stream + in + 1, 8);
+      in += 9;
+      out += 8;
+    }
+    if (out < size) EXPgroup(stream, &in, dst, &out, size, &parameters);
+  }
+  return in <= streamLength;
 }

@@ -40,28 +40,44 @@ static const UINT MB_ICON_MASK = 0xF0;
 struct IconMapping {
   UINT icon;
   GtkMessageType type;
+  const char* iconName;
 };
 
 static const IconMapping ICON_TABLE[] = {
-    {0x10, GTK_MESSAGE_ERROR},    // MB_ICONERROR
-    {0x20, GTK_MESSAGE_QUESTION}, // MB_ICONQUESTION
-    {0x30, GTK_MESSAGE_WARNING},  // MB_ICONWARNING
-    {0x40, GTK_MESSAGE_INFO},     // MB_ICONINFORMATION
+    {0x10, GTK_MESSAGE_ERROR, "dialog-error"},        // MB_ICONERROR
+    {0x20, GTK_MESSAGE_QUESTION, "dialog-question"},  // MB_ICONQUESTION
+    {0x30, GTK_MESSAGE_WARNING, "dialog-warning"},    // MB_ICONWARNING
+    {0x40, GTK_MESSAGE_INFO, "dialog-information"},   // MB_ICONINFORMATION
 };
 
-static GtkMessageType MessageType(UINT type) {
+static const IconMapping* FindIcon(UINT type) {
   for (const IconMapping& mapping : ICON_TABLE) {
-    if (mapping.icon == (type & MB_ICON_MASK)) return mapping.type;
+    if (mapping.icon == (type & MB_ICON_MASK)) return &mapping;
   }
-  return GTK_MESSAGE_OTHER;
+  return NULL;
+}
+
+// GTK 3 message dialogs no longer show their type's icon: the box puts it beside the text.
+static void AddIcon(GtkWidget* dialog, const char* iconName) {
+  GtkWidget* text = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GtkWidget* row = gtk_widget_get_parent(text);
+  if (!GTK_IS_BOX(row)) return;
+  GtkWidget* image = gtk_image_new_from_icon_name(iconName, GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(row), image, 0);
+  gtk_widget_show(image);
 }
 
 // The system asks only for MB_OK boxes: the one button is OK.
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   char* message = HostGtkText(text);
   char* title = HostGtkText(caption);
+  const IconMapping* icon = FindIcon(type);
   GtkWidget* dialog = gtk_message_dialog_new(HostGtkParent(owner), GTK_DIALOG_MODAL,
-                                             MessageType(type), GTK_BUTTONS_OK, "%s", message);
+                                             icon != NULL ? icon->type : GTK_MESSAGE_OTHER,
+                                             GTK_BUTTONS_OK, "%s", message);
+  if (icon != NULL) AddIcon(dialog, icon->iconName);
   gtk_window_set_title(GTK_WINDOW(dialog), title);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   HostGtkRunModal(dialog);
@@ -187,6 +203,7 @@ int HostConfirmOverwrite(HWND owner, const char* path) {
                                              "%s already exists.\nDo you want to replace it?",
                                              shown);
   g_free(shown);
+  AddIcon(dialog, "dialog-warning");
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
   int replace = HostGtkRunModal(dialog) == GTK_RESPONSE_YES;
   gtk_widget_destroy(dialog);

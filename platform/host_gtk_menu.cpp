@@ -51,9 +51,19 @@ static void OnItemActivate(GtkMenuItem* item, gpointer data) {
   HostGtkSyncMenu(host);
 }
 
+// A command on the bar itself: GTK would only select it on a quick click (a menu bar opens menus
+// on press and activates on a release only after a delay), so the click is taken here: the
+// press is kept from the bar, the release activates.
+static gboolean OnBarCommandButton(GtkWidget* item, GdkEventButton* event, gpointer) {
+  if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
+  if (event->type == GDK_BUTTON_RELEASE) gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  return TRUE;
+}
+
 static void FillShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int checkItems);
 
-static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int checkItems) {
+static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int checkItems,
+                            int onBar) {
   if (entry->separator) return gtk_separator_menu_item_new();
   char* label = MnemonicLabel(entry->text);
   GtkWidget* item;
@@ -74,6 +84,10 @@ static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int c
     }
     g_object_set_data(G_OBJECT(item), COMMAND_KEY, GUINT_TO_POINTER(entry->id));
     g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), host);
+    if (onBar) {
+      g_signal_connect(item, "button-press-event", G_CALLBACK(OnBarCommandButton), NULL);
+      g_signal_connect(item, "button-release-event", G_CALLBACK(OnBarCommandButton), NULL);
+    }
   }
   g_free(label);
   return item;
@@ -82,7 +96,7 @@ static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int c
 static void FillShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int checkItems) {
   WmMenuEntry entry;
   for (int i = 0; WmMenuGetItem(menu, i, &entry); i++) {
-    gtk_menu_shell_append(shell, BuildItem(host, &entry, checkItems));
+    gtk_menu_shell_append(shell, BuildItem(host, &entry, checkItems, GTK_IS_MENU_BAR(shell)));
   }
 }
 

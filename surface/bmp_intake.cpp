@@ -5,6 +5,8 @@
 #include <string.h>
 
 static const uint32_t FILE_HEADER_SIZE = 14;
+// Up to and including biSize: enough to tell an OS/2 header, however short its image.
+static const uint32_t HEADER_SIZE_END = 18;
 // Everything up to and including biCompression.
 static const uint32_t HEADERS_READ_SIZE = 34;
 static const uint32_t OS2_HEADER_SIZE = 12;
@@ -80,14 +82,15 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   if (bmpLength < 2 || bmpImage[0] != 'B' || bmpImage[1] != 'M') {
     return IntakeFail(hwnd, NOT_BMP_TEXT);
   }
+  if (bmpLength < HEADER_SIZE_END) return IntakeFail(hwnd, SHORT_TEXT);
+  uint32_t headerSize = ReadLE32(bmpImage + 14);
+  if (headerSize == OS2_HEADER_SIZE) return IntakeFail(hwnd, HEADER_TEXT);
   if (bmpLength < HEADERS_READ_SIZE) return IntakeFail(hwnd, SHORT_TEXT);
   uint32_t pixelOffset = ReadLE32(bmpImage + 10);
-  uint32_t headerSize = ReadLE32(bmpImage + 14);
   int32_t sourceWidth = (int32_t)ReadLE32(bmpImage + 18);
   int32_t sourceHeight = (int32_t)ReadLE32(bmpImage + 22);
   uint32_t bitCount = ReadLE16(bmpImage + 28);
   uint32_t compression = ReadLE32(bmpImage + 30);
-  if (headerSize == OS2_HEADER_SIZE) return IntakeFail(hwnd, HEADER_TEXT);
 
   int definedHeader = IsDefinedHeaderSize(headerSize);
   int colourCount = ColourCount(bitCount);

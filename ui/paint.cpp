@@ -14,34 +14,32 @@ enum { SIZE_CORRECTION_PASSES = 4 };
 // Fills the client area black before a picture smaller, in either direction, than the one drawn
 // last, so nothing of the older picture stays beside it. All ones means nothing has been drawn
 // since start: the client area still shows the class's black background, so no fill is needed.
-static void PaintFillIfSmaller(HWND hwnd, HDC dc, double drawnWidth, double drawnHeight) {
+static void PaintFillIfSmaller(HDC dc, const RECT* client, double drawnWidth,
+                               double drawnHeight) {
   if (lastDrawnWidth == 0xFFFFFFFFu && lastDrawnHeight == 0xFFFFFFFFu) return;
   if (drawnWidth < lastDrawnWidth || drawnHeight < lastDrawnHeight) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
 }
 
-static void PaintPixelForPixel(HWND hwnd, HDC dc, const ZBimage* image) {
-  PaintFillIfSmaller(hwnd, dc, image->width, image->height);
+static void PaintPixelForPixel(HDC dc, const RECT* client, const ZBimage* image) {
+  PaintFillIfSmaller(dc, client, image->width, image->height);
   BitBlt(dc, 0, 0, image->width, image->height, image->memDC, 0, 0, SRCCOPY);
   lastDrawnWidth = static_cast<uint32_t>(image->width);
   lastDrawnHeight = static_cast<uint32_t>(image->height);
 }
 
-static void PaintScaled(HWND hwnd, HDC dc, const ZBimage* image, int32_t clientWidth,
-                        int32_t clientHeight) {
-  double sx = static_cast<double>(clientWidth) / image->width;
-  double sy = static_cast<double>(clientHeight) / image->height;
+static void PaintScaled(HDC dc, const RECT* client, const ZBimage* image) {
+  double sx = static_cast<double>(client->right) / image->width;
+  double sy = static_cast<double>(client->bottom) / image->height;
   double scale = sy < sx ? sy : sx;
   if (scale == 1.0) {
-    PaintPixelForPixel(hwnd, dc, image);
+    PaintPixelForPixel(dc, client, image);
     return;
   }
   double exactWidth = image->width * scale;
   double exactHeight = image->height * scale;
-  PaintFillIfSmaller(hwnd, dc, exactWidth, exactHeight);
+  PaintFillIfSmaller(dc, client, exactWidth, exactHeight);
   // Truncated toward zero, never rounded: a picture never spills past the client area.
   int drawnWidth = static_cast<int>(exactWidth);
   int drawnHeight = static_cast<int>(exactHeight);
@@ -72,9 +70,9 @@ void PaintImage(HWND hwnd, ZBimage* image) {
                (fitMode == FIT_SHRINK &&
                 (image->width > client.right || image->height > client.bottom));
   if (scaled)
-    PaintScaled(hwnd, dc, image, client.right, client.bottom);
+    PaintScaled(dc, &client, image);
   else
-    PaintPixelForPixel(hwnd, dc, image);
+    PaintPixelForPixel(dc, &client, image);
 
   if (image->palette) {
     SelectPalette(dc, oldWindowPalette, FALSE);
@@ -101,15 +99,16 @@ void SetClientSize(HWND hwnd, int32_t width, int32_t height) {
   SetWindowPos(hwnd, NULL, 0, 0, estimate.right - estimate.left, estimate.bottom - estimate.top,
                SWP_NOMOVE | SWP_NOZORDER);
 
-  // The estimate misses the window's own frame and a menu bar wrapped onto more lines. A bar
-  // wrapped so far that it leaves no client area hides how much is missing (the client height
-  // reads 0), so the correction is repeated until the client area comes out right.
+  // The estimate misses the window's own frame and a menu bar wrapped onto more lines, so one
+  // correction always follows. A bar wrapped so far that it leaves no client area hides how much
+  // is missing (the client height reads 0), so the correction is repeated until the client area
+  // comes out right.
   for (int pass = 0; pass < SIZE_CORRECTION_PASSES; pass++) {
     RECT client;
     RECT window;
     GetClientRect(hwnd, &client);
     GetWindowRect(hwnd, &window);
-    if (client.right == width && client.bottom == height) return;
+    if (pass > 0 && client.right == width && client.bottom == height) return;
     SetWindowPos(hwnd, NULL, 0, 0, window.right - window.left - client.right + width,
                  window.bottom - window.top - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
   }

@@ -36,7 +36,7 @@ static void SaveProposePath(const ZBimage* image) {
 // Writes savePath; after a complete write the title names the source file. On failure the
 // writer has shown its message and the title stays.
 static void SaveWriteAndReport(HWND hwnd, ZBimage* image) {
-  if (!ZBsave(hwnd, savePath, image)) return;
+  if (ZBsave(hwnd, savePath, image) != 1) return;
   ComposeText(messageBuffer, sizeof messageBuffer, "%s is saved.", image->sourcePath);
   SetWindowTextA(hwnd, messageBuffer);
 }

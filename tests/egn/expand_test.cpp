@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "egn/egn_format.h"
-#include "egn/egn_pack.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"
 
 namespace {
@@ -147,11 +147,9 @@ TEST(EgnExpand, EveryPrefixOfAValidStreamIsRefused) {
   std::mt19937 random(7);
   for (int set = 0; set < EGN_SET_COUNT; set++) {
     std::vector<unsigned char> data = RepetitiveData(&random, 300);
-    unsigned char* file = nullptr;
-    size_t fileLength = 0;
-    ASSERT_EQ(EGNpack(data.data(), data.size(), set, 0, &file, &fileLength), 1);
-    std::vector<unsigned char> stream(file + 4, file + fileLength);
-    free(file);
+    std::vector<unsigned char> file = PackedEgn(data, set, 0);
+    ASSERT_GE(file.size(), 4u);
+    std::vector<unsigned char> stream(file.begin() + 4, file.end());
     std::vector<unsigned char> out;
     ASSERT_EQ(ExpandExact(stream, (uint32_t)data.size(), set, &out), 1);
     ASSERT_EQ(out, data);

@@ -11,29 +11,15 @@
 #include "egn/egn_format.h"
 #include "egn/egn_pack.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"
 
 namespace {
 
-struct Packed {
-  std::vector<unsigned char> file;
-};
-
-Packed Pack(const std::vector<unsigned char>& data, int set, int longForm) {
-  unsigned char* file = nullptr;
-  size_t fileLength = 0;
-  Packed packed;
-  EXPECT_EQ(EGNpack(data.empty() ? nullptr : data.data(), data.size(), set, longForm, &file, &fileLength), 1);
-  if (file) packed.file.assign(file, file + fileLength);
-  free(file);
-  return packed;
-}
-
 // Reads the packed file as the loader does and expands it from an exact-size copy of the stream
 // into an exact-size buffer; the reference must agree.
 void ExpectRoundTrip(const std::vector<unsigned char>& data, int set, int longForm) {
-  Packed packed = Pack(data, set, longForm);
-  std::vector<unsigned char> file(packed.file);
+  std::vector<unsigned char> file = PackedEgn(data, set, longForm);
   EGNheader header = {};
   ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
   EXPECT_EQ(header.set, set);
@@ -109,24 +95,24 @@ TEST(EgnPack, RoundTripsEverySetAndForm) {
 TEST(EgnPack, CompressesRepetitiveData) {
   // Every set at least halves a flat picture; the longest matches of set 5 make it tiny.
   std::vector<unsigned char> flat = FlatAreas(60000);
-  for (int set = 0; set < EGN_SET_COUNT; set++) EXPECT_LT(Pack(flat, set, 0).file.size(), flat.size() / 2);
-  EXPECT_LT(Pack(flat, 5, 0).file.size(), 400u);
+  for (int set = 0; set < EGN_SET_COUNT; set++) EXPECT_LT(PackedEgn(flat, set, 0).size(), flat.size() / 2);
+  EXPECT_LT(PackedEgn(flat, 5, 0).size(), 400u);
 }
 
 TEST(EgnPack, ZerosAtTheStartMatchBeforeTheOutput) {
   // 18 zero bytes are one match of set 0 reaching before the start: flag byte and match word.
-  Packed packed = Pack(std::vector<unsigned char>(18, 0), 0, 0);
-  ASSERT_EQ(packed.file.size(), 7u);
-  EXPECT_EQ(packed.file[4], 0x00);
+  std::vector<unsigned char> packed = PackedEgn(std::vector<unsigned char>(18, 0), 0, 0);
+  ASSERT_EQ(packed.size(), 7u);
+  EXPECT_EQ(packed[4], 0x00);
 }
 
 TEST(EgnPack, HeaderBytes) {
   std::vector<unsigned char> eleven = HexBytes("41 42 41 42 41 42 41 00 00 00 41");
-  std::vector<unsigned char> shortFile = Pack(eleven, 0, 0).file;
+  std::vector<unsigned char> shortFile = PackedEgn(eleven, 0, 0);
   ASSERT_GE(shortFile.size(), 4u);
   EXPECT_EQ(std::vector<unsigned char>(shortFile.begin(), shortFile.begin() + 4), HexBytes("7F FF FF F4"));
   // Long form: bytes 1-3 zero before complementing, the size in bytes 4-7 as is.
-  std::vector<unsigned char> longFile = Pack(eleven, 3, 1).file;
+  std::vector<unsigned char> longFile = PackedEgn(eleven, 3, 1);
   ASSERT_GE(longFile.size(), 8u);
   EXPECT_EQ(std::vector<unsigned char>(longFile.begin(), longFile.begin() + 8), HexBytes("FC FF FF FF 00 00 00 0B"));
 }
@@ -134,13 +120,13 @@ TEST(EgnPack, HeaderBytes) {
 TEST(EgnPack, SizesFromTwoToThe24TakeTheLongForm) {
   std::vector<unsigned char> large(1u << 24, 0);
   large[12345] = 7;
-  Packed packed = Pack(large, 9, 0);
-  std::vector<unsigned char> file(packed.file);
+  std::vector<unsigned char> packed = PackedEgn(large, 9, 0);
+  std::vector<unsigned char> file(packed);
   EGNheader header = {};
   ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
   EXPECT_EQ(header.shortForm, 0);
   EXPECT_EQ(header.size, 1u << 24);
-  EXPECT_EQ(std::vector<unsigned char>(packed.file.begin(), packed.file.begin() + 8), HexBytes("F6 FF FF FF 01 00 00 00"));
+  EXPECT_EQ(std::vector<unsigned char>(packed.begin(), packed.begin() + 8), HexBytes("F6 FF FF FF 01 00 00 00"));
   std::vector<unsigned char> out(large.size() + EGN_SPARE_BYTES);
   ASSERT_EQ(EGNexpand(file.data() + 8, file.size() - 8, out.data(), header.size, 9), 1);
   out.resize(large.size());

@@ -1,26 +1,17 @@
 // The EGN loader on packed BMP images and on damaged files: messages, record state, handles.
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "egn/egn_load.h"
-#include "egn/egn_pack.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
-#include "tests/surface/bmp_fixture.h"
-#include "tests/surface/scratch_files.h"
+#include "tests/support/open_files.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/with_path.h"
 
 namespace {
-
-std::vector<unsigned char> Pack(const std::vector<unsigned char>& data, int set, int longForm) {
-  unsigned char* file = nullptr;
-  size_t length = 0;
-  EXPECT_EQ(EGNpack(data.data(), data.size(), set, longForm, &file, &length), 1);
-  std::vector<unsigned char> packed(file, file + length);
-  free(file);
-  return packed;
-}
 
 struct LoaderTest : ::testing::Test {
   void SetUp() override {
@@ -34,14 +25,9 @@ struct LoaderTest : ::testing::Test {
     EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
     EXPECT_EQ(OpenFileCount(), filesBefore);
   }
-  std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
-    std::string path = folder.Path(name);
-    WriteFileBytes(path, bytes);
-    return path;
-  }
   // Loads a good picture so that a failure can be seen to keep it or drop it.
   std::string LoadHeld() {
-    std::string path = Write("held.egn", Pack(BuildBmp({40, 4, 3, 8, 0, {}}).bytes, 0, 0));
+    std::string path = folder.Write("held.egn", PackedEgn(BuildBmp({40, 4, 3, 8, 0, {}}).bytes, 0, 0));
     EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 1);
     return path;
   }
@@ -56,7 +42,8 @@ TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
   for (const BmpCase& kind : BMP_KINDS) {
     BmpFixture fixture = BuildBmp(kind.spec);
     for (int longForm = 0; longForm <= 1; longForm++) {
-      std::string path = Write(std::string(kind.name) + ".egn", Pack(fixture.bytes, set, longForm));
+      std::string path =
+          folder.Write(std::string(kind.name) + ".egn", PackedEgn(fixture.bytes, set, longForm));
       set = (set + 1) % 10;
       for (int number : {1, 2}) {
         ASSERT_EQ(EGNload(nullptr, &image, path.c_str(), number), 1) << path;
@@ -111,19 +98,12 @@ const EarlyRefusal EARLY_REFUSALS[] = {
      "Memory allocation Error Not Enough Memory"},
 };
 
-std::string WithPath(const char* text, const std::string& path) {
-  std::string result = text;
-  size_t at = result.find("%s");
-  if (at != std::string::npos) result.replace(at, 2, path);
-  return result;
-}
-
 TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
   std::string heldPath = LoadHeld();
   for (const EarlyRefusal& c : EARLY_REFUSALS) {
     std::string path = folder.Path(c.name);
     if (c.directory) {
-      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+      ASSERT_EQ(MakeFolder(path), 1);
     } else if (!c.missing) {
       WriteFileBytes(path, c.bytes);
     }
@@ -144,10 +124,10 @@ TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
 
 TEST_F(LoaderTest, StreamThatRunsOutIsRefused) {
   LoadHeld();
-  std::vector<unsigned char> packed = Pack(BuildBmp({40, 9, 9, 24, 0, {}}).bytes, 0, 0);
+  std::vector<unsigned char> packed = PackedEgn(BuildBmp({40, 9, 9, 24, 0, {}}).bytes, 0, 0);
   for (size_t cut : {(size_t)1, (size_t)2, packed.size() - 5}) {
     std::vector<unsigned char> shortened(packed.begin(), packed.end() - (ptrdiff_t)cut);
-    std::string path = Write("cut.egn", shortened);
+    std::string path = folder.Write("cut.egn", shortened);
     ZBimage before = image;
     CaptureMessagesBegin();
     EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0);
@@ -181,7 +161,7 @@ TEST_F(LoaderTest, IntakeRefusalEmptiesTheRecord) {
   };
   for (const IntakeRefusal& c : cases) {
     std::string heldPath = LoadHeld();
-    std::string path = Write("refused.egn", Pack(c.bmp, 3, 0));
+    std::string path = folder.Write("refused.egn", PackedEgn(c.bmp, 3, 0));
     CaptureMessagesBegin();
     EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0);
     std::vector<CapturedMessage> messages = CaptureMessagesTake();
@@ -197,9 +177,9 @@ TEST_F(LoaderTest, IntakeRefusalEmptiesTheRecord) {
 }
 
 TEST_F(LoaderTest, ManyLoadsLeakNothing) {
-  std::string eight = Write("eight.egn", Pack(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
-  std::string sixteen = Write("sixteen.egn", Pack(BuildBmp(BMP_KINDS[7].spec).bytes, 2, 1));
-  std::string bad = Write("bad.egn", {0x4F, 0xFF, 0xFF, 0xF4});
+  std::string eight = folder.Write("eight.egn", PackedEgn(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
+  std::string sixteen = folder.Write("sixteen.egn", PackedEgn(BuildBmp(BMP_KINDS[7].spec).bytes, 2, 1));
+  std::string bad = folder.Write("bad.egn", {0x4F, 0xFF, 0xFF, 0xF4});
   for (int i = 0; i < 1000; i++) {
     const std::string& path = i % 3 == 0 ? eight : i % 3 == 1 ? sixteen : bad;
     EGNload(nullptr, &image, path.c_str(), 1);

@@ -1,16 +1,14 @@
 // The kernel calls: the program's path, the code page and its lead bytes, moving files.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "platform/layer_testing.h"
 #include "platform/win32.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -75,31 +73,12 @@ TEST(Kernel, CodePageAndLeadBytes) {
 
 class MoveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/morvane-move-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + folder + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
-  }
-  std::string Path(const char* name) const { return folder + "/" + name; }
-  void Write(const char* name, const char* text) const {
-    FILE* file = fopen(Path(name).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fputs(text, file);
-    fclose(file);
-  }
+  std::string Path(const char* name) const { return folder.Path(name); }
+  void Write(const char* name, const char* text) const { folder.WriteText(name, text); }
   std::string Read(const char* name) const {
-    FILE* file = fopen(Path(name).c_str(), "rb");
-    if (file == nullptr) return "<missing>";
-    char buffer[64];
-    size_t length = fread(buffer, 1, sizeof(buffer), file);
-    fclose(file);
-    return std::string(buffer, length);
+    return FileExists(Path(name)) ? ReadFileText(Path(name)) : "<missing>";
   }
-  std::string folder;
+  ScratchFolder folder;
 };
 
 TEST_F(MoveFileTest, ReplacesExistingTargetOnlyWithTheFlag) {

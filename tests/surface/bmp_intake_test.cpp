@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "surface/bmp_intake.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
-#include "tests/surface/bmp_fixture.h"
 
 namespace {
 
@@ -126,7 +126,10 @@ const RefusalCase REFUSAL_CASES[] = {
     {"not_bm", {40, 3, 2, 24, 0, {}}, 1, 'A', 1, 0, "Not support file (in ZBmake2)"},
     {"one_byte", {40, 3, 2, 24, 0, {}}, 0, 0, 0, 1, "Not support file (in ZBmake2)"},
     {"header_cut", {40, 3, 2, 24, 0, {}}, 0, 0, 0, 33, SHORT_TEXT},
+    {"size_cut", {40, 3, 2, 24, 0, {}}, 0, 0, 0, 17, SHORT_TEXT},
     {"os2_header", {40, 3, 2, 24, 0, {}}, 14, 12, 4, 0, "Headder Error (in ZBmake2)"},
+    // An OS/2 image can end before the fields a 40-byte header would hold: still its own message.
+    {"os2_header_tiny", {40, 3, 2, 24, 0, {}}, 14, 12, 4, 26, "Headder Error (in ZBmake2)"},
     {"bits1", {40, 8, 2, 1, 0, {}}, 0, 0, 0, 0, "Not Support Type (in ZBmake2)"},
     {"bits0", {40, 8, 2, 0, 0, {}}, 0, 0, 0, 0, "Not Support Type (in ZBmake2)"},
     {"bits64", {40, 1, 1, 64, 0, {}}, 0, 0, 0, 0, "Not Support Type (in ZBmake2)"},

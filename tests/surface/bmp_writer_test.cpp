@@ -1,19 +1,20 @@
 // The BMP writer: exact bytes for every kind of image, the 16-bit conversion, and failures that
 // must leave an existing file as it was.
-#include <signal.h>
 #include <string.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include "surface/bmp_intake.h"
 #include "surface/bmp_writer.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
-#include "tests/surface/bmp_fixture.h"
-#include "tests/surface/scratch_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(WriterFixture, Save16RefusesOtherBitCounts) {
 // Targets that cannot be written: the open error names the path, nothing is made.
 TEST_F(WriterFixture, UnwritableTargetsGiveTheOpenError) {
   WriteFileBytes(folder.Path("plain"), {1, 2, 3});
-  ASSERT_EQ(mkdir(folder.Path("dir.bmp").c_str(), 0755), 0);
+  ASSERT_EQ(MakeFolder(folder.Path("dir.bmp")), 1);
   const std::string targets[] = {folder.Path("dir.bmp"), folder.Path("plain/under.bmp"),
                                  folder.Path("missing/x.bmp")};
   for (int bitCount : {24, 16}) {
@@ -147,6 +148,7 @@ TEST_F(WriterFixture, ExistingTargetIsReplacedWhole) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"old.bmp"}));
 }
 
+#ifndef _WIN32
 // A write that fails part way, in a child limited to a file size below the picture's: the old
 // file stays byte for byte, no temporary file is left, and the write error names the path.
 TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
@@ -180,5 +182,6 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
     }
   }
 }
+#endif
 
 }  // namespace

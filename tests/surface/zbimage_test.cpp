@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "surface/bmp_intake.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
-#include "tests/surface/bmp_fixture.h"
 
 namespace {
 

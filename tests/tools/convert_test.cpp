@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/surface/bmp_fixture.h"
-#include "tests/tools/tool_fixtures.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/with_path.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -36,18 +38,18 @@ std::vector<unsigned char> Expected(const std::vector<unsigned char>& bmp) {
 }
 
 TEST(Convert, RealPicturesOfEveryKind) {
-  TempFolder folder;
+  ScratchFolder folder;
   std::vector<std::string> egnFiles;
   std::vector<std::vector<unsigned char>> expected;
   int set = 0;
   for (const PictureCase& picture : PICTURES) {
     std::vector<std::string> arguments = picture.convertArguments;
-    std::string bmpPath = folder / (std::string(picture.name) + ".source.bmp");
+    std::string bmpPath = folder.Path(std::string(picture.name) + ".source.bmp");
     arguments.back() += bmpPath;
     ASSERT_EQ(RunProgram("convert", arguments, "").status, 0) << picture.name;
-    std::vector<unsigned char> bmp = ReadBytes(bmpPath);
-    egnFiles.push_back(folder / (std::string(picture.name) + ".egn"));
-    WriteBytes(egnFiles.back(), PackedEgn(bmp, set++ % 10));
+    std::vector<unsigned char> bmp = ReadFileBytes(bmpPath);
+    egnFiles.push_back(folder.Path(std::string(picture.name) + ".egn"));
+    WriteFileBytes(egnFiles.back(), PackedEgn(bmp, set++ % 10, 0));
     expected.push_back(Expected(bmp));
   }
   // Kinds ImageMagick does not write: 2 bits per pixel, rows stored top-down.
@@ -55,8 +57,8 @@ TEST(Convert, RealPicturesOfEveryKind) {
     for (const BmpCase& c : BMP_KINDS) {
       if (std::string(c.name) != kind) continue;
       BmpFixture fixture = BuildBmp(c.spec);
-      egnFiles.push_back(folder / (std::string(kind) + ".egn"));
-      WriteBytes(egnFiles.back(), PackedEgn(fixture.bytes, set++ % 10));
+      egnFiles.push_back(folder.Path(std::string(kind) + ".egn"));
+      WriteFileBytes(egnFiles.back(), PackedEgn(fixture.bytes, set++ % 10, 0));
       expected.push_back(ExpectedSave(c.spec, fixture, 0));
     }
   }
@@ -67,7 +69,7 @@ TEST(Convert, RealPicturesOfEveryKind) {
   EXPECT_EQ(run.err, "");
   for (size_t i = 0; i < egnFiles.size(); i++) {
     std::string output = egnFiles[i].substr(0, egnFiles[i].size() - 4) + ".BMP";
-    EXPECT_EQ(ReadBytes(output), expected[i]) << output;
+    EXPECT_EQ(ReadFileBytes(output), expected[i]) << output;
   }
 }
 
@@ -78,26 +80,19 @@ struct BadFile {
 };
 
 std::vector<unsigned char> NotBmp() {
-  std::vector<unsigned char> bmp = GradientBmp(3, 2);
+  std::vector<unsigned char> bmp = BuildBmp({40, 3, 2, 24, 0, {}}).bytes;
   bmp[0] = 'X';
-  return PackedEgn(bmp, 0);
+  return PackedEgn(bmp, 0, 0);
 }
 
 std::vector<unsigned char> CutShort() {
-  std::vector<unsigned char> egn = PackedEgn(GradientBmp(5, 5), 0);
+  std::vector<unsigned char> egn = PackedEgn(BuildBmp({40, 5, 5, 24, 0, {}}).bytes, 0, 0);
   egn.pop_back();
   return egn;
 }
 
-std::string WithPath(const char* text, const std::string& path) {
-  std::string result = text;
-  size_t at = result.find("%s");
-  if (at != std::string::npos) result.replace(at, 2, path);
-  return result;
-}
-
 TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
-  TempFolder folder;
+  ScratchFolder folder;
   const BadFile bad[] = {
       {"type3.egn", {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42}, "%s is not support type(3)"},
       {"short.egn", {0x7F, 0xFF}, "%s is too short to be an EGN file; it is damaged or of another kind."},
@@ -109,25 +104,25 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
   };
   std::vector<std::string> arguments = {"convert"};
   for (const BadFile& file : bad) {
-    WriteBytes(folder / file.name, file.bytes);
-    arguments.push_back(folder / file.name);
+    WriteFileBytes(folder.Path(file.name), file.bytes);
+    arguments.push_back(folder.Path(file.name));
   }
-  std::string good = folder / "good.egn";
-  WriteBytes(good, PackedEgn(GradientBmp(4, 3), 2));
+  std::string good = folder.Path("good.egn");
+  WriteFileBytes(good, PackedEgn(BuildBmp({40, 4, 3, 24, 0, {}}).bytes, 2, 0));
   arguments.push_back(good);
-  arguments.push_back(folder / "missing.egn");
+  arguments.push_back(folder.Path("missing.egn"));
 
   ToolRun run = RunEgntool(arguments);
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> lines = TextLines(run.err);
   ASSERT_GE(lines.size(), 7u) << run.err;
   for (size_t i = 0; i < 6; i++) {
-    std::string path = folder / bad[i].name;
+    std::string path = folder.Path(bad[i].name);
     EXPECT_EQ(lines[i], "egntool: " + path + ": " + WithPath(bad[i].message, path));
   }
-  std::string missing = folder / "missing.egn";
+  std::string missing = folder.Path("missing.egn");
   EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing + " ");
-  EXPECT_EQ(ReadBytes(folder / "good.BMP"), Expected(GradientBmp(4, 3)));
+  EXPECT_EQ(ReadFileBytes(folder.Path("good.BMP")), Expected(BuildBmp({40, 4, 3, 24, 0, {}}).bytes));
   std::vector<std::string> names = FolderNames(folder.path);
   for (const std::string& name : names) {
     EXPECT_TRUE(name == "good.BMP" || (name.size() > 4 && name.substr(name.size() - 4) == ".egn"))
@@ -136,31 +131,31 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
 }
 
 TEST(Convert, ExistingOutputNeedsForceAndOutputFolder) {
-  TempFolder folder;
-  std::string source = folder / "pic.egn";
-  WriteBytes(source, PackedEgn(GradientBmp(6, 2), 4));
-  WriteBytes(folder / "pic.BMP", {1, 2, 3});
+  ScratchFolder folder;
+  std::string source = folder.Path("pic.egn");
+  WriteFileBytes(source, PackedEgn(BuildBmp({40, 6, 2, 24, 0, {}}).bytes, 4, 0));
+  WriteFileBytes(folder.Path("pic.BMP"), {1, 2, 3});
   ToolRun kept = RunEgntool({"convert", "-q", source});
   EXPECT_EQ(kept.status, 1);
-  EXPECT_EQ(ReadBytes(folder / "pic.BMP"), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(folder.Path("pic.BMP")), (std::vector<unsigned char>{1, 2, 3}));
   ToolRun forced = RunEgntool({"convert", "-q", "--force", source});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(ReadBytes(folder / "pic.BMP"), Expected(GradientBmp(6, 2)));
+  EXPECT_EQ(ReadFileBytes(folder.Path("pic.BMP")), Expected(BuildBmp({40, 6, 2, 24, 0, {}}).bytes));
 
-  std::string outDir = folder / "out";
-  ASSERT_EQ(RunProgram("mkdir", {outDir}, "").status, 0);
+  std::string outDir = folder.Path("out");
+  ASSERT_EQ(MakeFolder(outDir), 1);
   ToolRun elsewhere = RunEgntool({"convert", "-q", "-o", outDir, source});
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
-  EXPECT_EQ(ReadBytes(outDir + "/pic.BMP"), Expected(GradientBmp(6, 2)));
+  EXPECT_EQ(ReadFileBytes(outDir + "/pic.BMP"), Expected(BuildBmp({40, 6, 2, 24, 0, {}}).bytes));
   EXPECT_EQ(FolderNames(outDir), (std::vector<std::string>{"pic.BMP"}));
 }
 
 TEST(Convert, UnwritableOutputGivesTheOpenError) {
-  TempFolder folder;
-  std::string source = folder / "pic.egn";
-  WriteBytes(source, PackedEgn(GradientBmp(2, 2), 0));
-  std::string notAFolder = folder / "plain";
-  WriteBytes(notAFolder, {0});
+  ScratchFolder folder;
+  std::string source = folder.Path("pic.egn");
+  WriteFileBytes(source, PackedEgn(BuildBmp({40, 2, 2, 24, 0, {}}).bytes, 0, 0));
+  std::string notAFolder = folder.Path("plain");
+  WriteFileBytes(notAFolder, {0});
   ToolRun run = RunEgntool({"convert", "-o", notAFolder, source});
   EXPECT_EQ(run.status, 1);
   std::string target = notAFolder + "/pic.BMP";

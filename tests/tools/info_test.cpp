@@ -1,28 +1,30 @@
 // egntool info end to end: the text line, the JSON lines, and the files it cannot read.
 #include <gtest/gtest.h>
 
-#include "tests/tools/tool_fixtures.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
 TEST(EgntoolInfo, TextLine) {
-  TempFolder folder;
-  std::vector<unsigned char> egn = PackedEgn(GradientBmp(5, 3), 8);
-  WriteBytes(folder / "p.EGN", egn);
-  ToolRun run = RunEgntool({"info", folder / "p.EGN"});
+  ScratchFolder folder;
+  std::vector<unsigned char> egn = PackedEgn(BuildBmp({40, 5, 3, 24, 0, {}}).bytes, 8, 0);
+  WriteFileBytes(folder.Path("p.EGN"), egn);
+  ToolRun run = RunEgntool({"info", folder.Path("p.EGN")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, folder / "p.EGN" + ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
+  EXPECT_EQ(run.out, folder.Path("p.EGN") + ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
                          std::to_string(egn.size()) + " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
 }
 
 TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
-  TempFolder folder;
-  WriteBytes(folder / "t.EGN", {0x0F, 0xFF, 0xFF, 0xF4});                      // type 7
-  WriteBytes(folder / "s.EGN", {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41});          // set 10
-  WriteBytes(folder / "r.EGN", {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41});          // runs out
-  WriteBytes(folder / "x.EGN", {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42});    // not a BMP image
-  ToolRun run = RunEgntool({"info", folder / "t.EGN", folder / "s.EGN", folder / "r.EGN", folder / "x.EGN"});
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});                      // type 7
+  WriteFileBytes(folder.Path("s.EGN"), {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41});          // set 10
+  WriteFileBytes(folder.Path("r.EGN"), {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41});          // runs out
+  WriteFileBytes(folder.Path("x.EGN"), {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42});    // not a BMP image
+  ToolRun run = RunEgntool({"info", folder.Path("t.EGN"), folder.Path("s.EGN"), folder.Path("r.EGN"), folder.Path("x.EGN")});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = TextLines(run.out);
   ASSERT_EQ(lines.size(), 4u) << run.out;
@@ -35,29 +37,29 @@ TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
 }
 
 TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
-  TempFolder folder;
-  WriteBytes(folder / "ok.EGN", PackedEgn(GradientBmp(2, 2), 0));
-  WriteBytes(folder / "short.EGN", {0x7F, 0xFF});
-  ToolRun run = RunEgntool({"info", folder / "short.EGN", folder / "missing.EGN", folder / "ok.EGN"});
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("ok.EGN"), PackedEgn(BuildBmp({40, 2, 2, 24, 0, {}}).bytes, 0, 0));
+  WriteFileBytes(folder.Path("short.EGN"), {0x7F, 0xFF});
+  ToolRun run = RunEgntool({"info", folder.Path("short.EGN"), folder.Path("missing.EGN"), folder.Path("ok.EGN")});
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> errors = TextLines(run.err);
   ASSERT_EQ(errors.size(), 2u) << run.err;
-  EXPECT_NE(errors[0].find(folder / "short.EGN"), std::string::npos);
-  EXPECT_NE(errors[1].find(folder / "missing.EGN"), std::string::npos);
+  EXPECT_NE(errors[0].find(folder.Path("short.EGN")), std::string::npos);
+  EXPECT_NE(errors[1].find(folder.Path("missing.EGN")), std::string::npos);
   EXPECT_EQ(TextLines(run.out).size(), 1u);
 }
 
 TEST(EgntoolInfo, JsonLinesParse) {
-  TempFolder folder;
+  ScratchFolder folder;
   // Names that need escaping: a quote, a backslash, a control character, a byte that is not UTF-8.
   const std::string names[] = {"plain.EGN", "quo\"te.EGN", "back\\slash.EGN", "tab\t.EGN", "bad\xFF.EGN", "日本.EGN"};
   std::vector<std::string> arguments = {"info", "--json"};
   for (const std::string& name : names) {
-    WriteBytes(folder / name, PackedEgn(GradientBmp(3, 2), 2));
-    arguments.push_back(folder / name);
+    WriteFileBytes(folder.Path(name), PackedEgn(BuildBmp({40, 3, 2, 24, 0, {}}).bytes, 2, 0));
+    arguments.push_back(folder.Path(name));
   }
-  WriteBytes(folder / "t.EGN", {0x0F, 0xFF, 0xFF, 0xF4});
-  arguments.push_back(folder / "t.EGN");
+  WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});
+  arguments.push_back(folder.Path("t.EGN"));
   ToolRun run = RunEgntool(arguments);
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(TextLines(run.out).size(), 7u) << run.out;

@@ -4,7 +4,9 @@
 
 #include <random>
 
-#include "tests/tools/tool_fixtures.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -17,18 +19,18 @@ std::vector<unsigned char> RandomBytes(size_t length, unsigned seed) {
 }
 
 TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
-  TempFolder folder;
-  const std::vector<std::vector<unsigned char>> inputs = {GradientBmp(37, 21), RandomBytes(3000, 1), {}, {0x42}};
+  ScratchFolder folder;
+  const std::vector<std::vector<unsigned char>> inputs = {BuildBmp({40, 37, 21, 24, 0, {}}).bytes, RandomBytes(3000, 1), {}, {0x42}};
   std::vector<std::string> sources;
   for (size_t i = 0; i < inputs.size(); i++) {
-    sources.push_back(folder / ("in" + std::to_string(i) + ".bmp"));
-    WriteBytes(sources.back(), inputs[i]);
+    sources.push_back(folder.Path("in" + std::to_string(i) + ".bmp"));
+    WriteFileBytes(sources.back(), inputs[i]);
   }
   const std::vector<std::vector<std::string>> packOptions = {{}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}};
   for (const std::vector<std::string>& options : packOptions) {
     SCOPED_TRACE(options.empty() ? "default" : options[0] + " " + options.back());
-    TempFolder packed;
-    TempFolder unpacked;
+    ScratchFolder packed;
+    ScratchFolder unpacked;
     std::vector<std::string> arguments = {"pack", "-o", packed.path};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), sources.begin(), sources.end());
@@ -36,39 +38,39 @@ TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     arguments = {"unpack", "-q", "-o", unpacked.path};
-    for (size_t i = 0; i < inputs.size(); i++) arguments.push_back(packed / ("in" + std::to_string(i) + ".EGN"));
+    for (size_t i = 0; i < inputs.size(); i++) arguments.push_back(packed.Path("in" + std::to_string(i) + ".EGN"));
     run = RunEgntool(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (size_t i = 0; i < inputs.size(); i++) EXPECT_EQ(ReadBytes(unpacked / ("in" + std::to_string(i) + ".BMP")), inputs[i]);
+    for (size_t i = 0; i < inputs.size(); i++) EXPECT_EQ(ReadFileBytes(unpacked.Path("in" + std::to_string(i) + ".BMP")), inputs[i]);
     EXPECT_EQ(FolderNames(unpacked.path).size(), inputs.size());
   }
 }
 
 TEST(EgntoolPackUnpack, OutputsGoBesideTheSourceByDefault) {
-  TempFolder folder;
-  WriteBytes(folder / "pic.v2.bmp", GradientBmp(5, 3));
-  ASSERT_EQ(RunEgntool({"pack", folder / "pic.v2.bmp"}).status, 0);
-  ASSERT_EQ(RunEgntool({"unpack", folder / "pic.v2.EGN"}).status, 0);
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("pic.v2.bmp"), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
+  ASSERT_EQ(RunEgntool({"pack", folder.Path("pic.v2.bmp")}).status, 0);
+  ASSERT_EQ(RunEgntool({"unpack", folder.Path("pic.v2.EGN")}).status, 0);
   EXPECT_EQ(FolderNames(folder.path), (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bmp"}));
-  EXPECT_EQ(ReadBytes(folder / "pic.v2.BMP"), GradientBmp(5, 3));
+  EXPECT_EQ(ReadFileBytes(folder.Path("pic.v2.BMP")), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
 }
 
 TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
-  TempFolder folder;
-  WriteBytes(folder / "a.bmp", GradientBmp(8, 8));
-  WriteBytes(folder / "b.bmp", GradientBmp(9, 9));
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("a.bmp"), BuildBmp({40, 8, 8, 24, 0, {}}).bytes);
+  WriteFileBytes(folder.Path("b.bmp"), BuildBmp({40, 9, 9, 24, 0, {}}).bytes);
   const std::vector<unsigned char> keep = {'k', 'e', 'e', 'p'};
-  WriteBytes(folder / "a.EGN", keep);
-  ToolRun run = RunEgntool({"pack", folder / "a.bmp", folder / "b.bmp"});
+  WriteFileBytes(folder.Path("a.EGN"), keep);
+  ToolRun run = RunEgntool({"pack", folder.Path("a.bmp"), folder.Path("b.bmp")});
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> lines = TextLines(run.err);
   ASSERT_GE(lines.size(), 1u);
-  EXPECT_NE(lines[0].find(folder / "a.EGN"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadBytes(folder / "a.EGN"), keep);
-  EXPECT_TRUE(PathExists(folder / "b.EGN"));
-  run = RunEgntool({"pack", "--force", folder / "a.bmp"});
+  EXPECT_NE(lines[0].find(folder.Path("a.EGN")), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")), keep);
+  EXPECT_TRUE(FileExists(folder.Path("b.EGN")));
+  run = RunEgntool({"pack", "--force", folder.Path("a.bmp")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadBytes(folder / "a.EGN"), PackedEgn(GradientBmp(8, 8), 0));
+  EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")), PackedEgn(BuildBmp({40, 8, 8, 24, 0, {}}).bytes, 0, 0));
 }
 
 struct BadFile {
@@ -77,7 +79,7 @@ struct BadFile {
 };
 
 TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
-  std::vector<unsigned char> good = PackedEgn(GradientBmp(6, 4), 0);
+  std::vector<unsigned char> good = PackedEgn(BuildBmp({40, 6, 4, 24, 0, {}}).bytes, 0, 0);
   std::vector<unsigned char> runOut(good.begin(), good.end() - 1);
   std::vector<unsigned char> type7 = good;
   type7[0] = (unsigned char)(type7[0] & 0x8F);  // stored complemented: type bits all ones
@@ -93,33 +95,33 @@ TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
   };
   for (const BadFile& b : bad) {
     SCOPED_TRACE(b.name);
-    TempFolder folder;
-    TempFolder out;
-    WriteBytes(folder / "first.EGN", good);
-    WriteBytes(folder / b.name, b.bytes);
-    WriteBytes(folder / "last.EGN", good);
-    ToolRun run = RunEgntool({"unpack", "-q", "-o", out.path, folder / "first.EGN", folder / b.name, folder / "last.EGN"});
+    ScratchFolder folder;
+    ScratchFolder out;
+    WriteFileBytes(folder.Path("first.EGN"), good);
+    WriteFileBytes(folder.Path(b.name), b.bytes);
+    WriteFileBytes(folder.Path("last.EGN"), good);
+    ToolRun run = RunEgntool({"unpack", "-q", "-o", out.path, folder.Path("first.EGN"), folder.Path(b.name), folder.Path("last.EGN")});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = TextLines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_NE(lines[0].find(folder / b.name), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(folder.Path(b.name)), std::string::npos) << lines[0];
     EXPECT_EQ(FolderNames(out.path), (std::vector<std::string>{"first.BMP", "last.BMP"}));
   }
 }
 
 TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
-  TempFolder folder;
-  WriteBytes(folder / "a.bmp", GradientBmp(4, 4));
-  WriteBytes(folder / "plain", {1, 2, 3});
-  ToolRun run = RunEgntool({"pack", folder / "missing.bmp", folder / "a.bmp"});
+  ScratchFolder folder;
+  WriteFileBytes(folder.Path("a.bmp"), BuildBmp({40, 4, 4, 24, 0, {}}).bytes);
+  WriteFileBytes(folder.Path("plain"), {1, 2, 3});
+  ToolRun run = RunEgntool({"pack", folder.Path("missing.bmp"), folder.Path("a.bmp")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(folder / "missing.bmp"), std::string::npos) << run.err;
-  EXPECT_TRUE(PathExists(folder / "a.EGN"));
+  EXPECT_NE(run.err.find(folder.Path("missing.bmp")), std::string::npos) << run.err;
+  EXPECT_TRUE(FileExists(folder.Path("a.EGN")));
   // An output folder that is a regular file: the write itself fails.
-  run = RunEgntool({"pack", "-q", "-o", folder / "plain", folder / "a.bmp"});
+  run = RunEgntool({"pack", "-q", "-o", folder.Path("plain"), folder.Path("a.bmp")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
-  EXPECT_EQ(ReadBytes(folder / "plain"), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(folder.Path("plain")), (std::vector<unsigned char>{1, 2, 3}));
 }
 
 }  // namespace

@@ -3,15 +3,8 @@
 
 #include <spawn.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 extern char** environ;
 
@@ -55,37 +48,6 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
 }
 
 ToolRun RunEgntool(const std::vector<std::string>& arguments) { return RunProgram(EGNTOOL_PATH, arguments, ""); }
-
-TempFolder::TempFolder() {
-  char pattern[] = "/tmp/egntool_test.XXXXXX";
-  path = mkdtemp(pattern) ? pattern : "";
-}
-
-TempFolder::~TempFolder() {
-  if (!path.empty()) std::filesystem::remove_all(path);
-}
-
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-}
-
-std::vector<unsigned char> ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-int PathExists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
-}
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;

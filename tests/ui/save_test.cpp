@@ -1,11 +1,10 @@
 // Save and Quick save: the proposed path and the dialog's structure, the title after a save,
 // Quick save after a first save and after a cancelled one, and a save that fails.
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "platform/headless.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
 #include "ui/save_commands.h"
@@ -16,14 +15,7 @@ using SaveTest = ViewerTest;
 
 const TestPicture PICTURE = {10, 6, 4, 0, 0, 0};
 
-std::string FileStart(const std::string& path) {
-  char start[3] = {};
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return "";
-  size_t got = fread(start, 1, 2, file);
-  fclose(file);
-  return std::string(start, got);
-}
+std::string FileStart(const std::string& path) { return ReadFileText(path).substr(0, 2); }
 
 TEST_F(SaveTest, FirstSaveProposesTheSourceNameBesideItAndReportsTheSourcePath) {
   std::string source = Egn("pic.egn", PICTURE);
@@ -72,7 +64,7 @@ TEST_F(SaveTest, QuickSaveBeforeAnySaveOpensTheDialog) {
 
 TEST_F(SaveTest, QuickSaveWritesTheNextPictureIntoTheLastOutputFolderWithoutAsking) {
   std::string out = folder + "/out";
-  ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+  ASSERT_EQ(MakeFolder(out), 1);
   std::string pic2 = Egn("pic2.egn", PICTURE);
   Drop({pic2, Egn("pic.egn", PICTURE)});
   HeadlessQueueDialogAnswer((out + "/foo.BMP").c_str());
@@ -80,10 +72,7 @@ TEST_F(SaveTest, QuickSaveWritesTheNextPictureIntoTheLastOutputFolderWithoutAski
   ASSERT_EQ(FileStart(out + "/foo.BMP"), "BM");
   HeadlessTakeDialogCalls();
 
-  FILE* existing = fopen((out + "/pic2.BMP").c_str(), "wb");
-  ASSERT_NE(existing, nullptr);
-  fputs("old", existing);
-  fclose(existing);
+  ASSERT_EQ(WriteFileText(out + "/pic2.BMP", "old"), 1);
   Click(0);
   Command(IDM_QUICKSAVE);
   EXPECT_TRUE(HeadlessTakeDialogCalls().empty());
@@ -97,7 +86,7 @@ TEST_F(SaveTest, CancelledSaveLeavesTheProposalForQuickSave) {
   HeadlessQueueDialogAnswer(nullptr);
   Command(IDM_SAVE);
   EXPECT_EQ(HeadlessTakeDialogCalls().size(), 1u);
-  EXPECT_EQ(access((folder + "/pic.BMP").c_str(), F_OK), -1);
+  EXPECT_FALSE(FileExists(folder + "/pic.BMP"));
   EXPECT_EQ(Title(), "(1):[1/1]|" + source);
 
   Command(IDM_QUICKSAVE);
@@ -109,7 +98,7 @@ TEST_F(SaveTest, CancelledSaveLeavesTheProposalForQuickSave) {
 // cannot even be opened.
 TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
   std::string sub = folder + "/sub";
-  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(MakeFolder(sub), 1);
   std::string second = Egn("second.egn", PICTURE);
   Drop({second, Egn("first.egn", PICTURE)});
   HeadlessQueueDialogAnswer((sub + "/first.BMP").c_str());
@@ -117,7 +106,8 @@ TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
   ASSERT_EQ(FileStart(sub + "/first.BMP"), "BM");
   Click(0);
   ASSERT_EQ(Title(), "(1):[1/1]|" + second);
-  ASSERT_EQ(system(("rm -rf '" + sub + "' && touch '" + sub + "'").c_str()), 0);
+  ASSERT_GT(std::filesystem::remove_all(sub), 0u);
+  ASSERT_EQ(WriteFileText(sub, ""), 1);
   CaptureMessagesTake();
 
   Command(IDM_QUICKSAVE);
@@ -133,7 +123,7 @@ TEST_F(SaveTest, AnOverlongSavedTitleIsCut) {
   std::string deep = folder;
   while (deep.size() < 900) {
     deep += "/" + std::string(120, 'd');
-    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    ASSERT_EQ(MakeFolder(deep), 1);
   }
   std::string name(1030 - deep.size() - 5, 'p');
   std::string source = deep + "/" + name + ".egn";

@@ -2,10 +2,8 @@
 // packed from them.
 #include "tests/ui/test_pictures.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-
-#include "egn/egn_pack.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
 
 static int PaletteSize(const TestPicture& picture) {
   if (picture.bitCount > 8) return 0;
@@ -130,13 +128,6 @@ std::vector<unsigned char> TestPictureBmp(const TestPicture& picture) {
 }
 
 int WriteTestEgn(const std::string& path, const TestPicture& picture) {
-  std::vector<unsigned char> bmp = TestPictureBmp(picture);
-  unsigned char* file = nullptr;
-  size_t fileLength = 0;
-  if (!EGNpack(bmp.data(), bmp.size(), 0, 0, &file, &fileLength)) return 0;
-  FILE* out = fopen(path.c_str(), "wb");
-  size_t written = out ? fwrite(file, 1, fileLength, out) : 0;
-  int closed = out && fclose(out) == 0;
-  free(file);
-  return closed && written == fileLength;
+  std::vector<unsigned char> file = PackedEgn(TestPictureBmp(picture), 0, 0);
+  return !file.empty() && WriteFileBytes(path, file);
 }

@@ -2,7 +2,6 @@
 // reset, the main window created, and a temporary folder for the test's files.
 #include "tests/ui/viewer_fixture.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "platform/headless.h"
@@ -28,9 +27,6 @@ void ViewerTest::SetUp() {
   ResetViewerGlobals();
   CaptureMessagesBegin();
   gdiAtStart = LiveGdiObjectCount();
-  char folderTemplate[] = "/tmp/morvane-viewer-XXXXXX";
-  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-  folder = folderTemplate;
   hwnd = CreateMainWindow(nullptr, nullptr, SW_SHOWNORMAL);
   ASSERT_NE(hwnd, nullptr);
   HeadlessPump();
@@ -39,8 +35,6 @@ void ViewerTest::SetUp() {
 void ViewerTest::TearDown() {
   HeadlessReset();
   ResetViewerGlobals();
-  std::string remove = "rm -rf '" + folder + "'";
-  EXPECT_EQ(system(remove.c_str()), 0);
 }
 
 std::string ViewerTest::Egn(const std::string& name, const TestPicture& picture) {

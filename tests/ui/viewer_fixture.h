@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/ui/test_pictures.h"
 
 // Sets every global of the viewer back to its value at program start.
@@ -34,7 +35,8 @@ class ViewerTest : public ::testing::Test {
   int CloseAndRun();
 
   HWND hwnd = nullptr;
-  std::string folder;
+  ScratchFolder scratch;
+  std::string folder = scratch.path;
   int gdiAtStart = 0;
   uint32_t clickTime = 0;
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/message_capture.h"
-#include "tests/viewer/code_page.h"
+#include "tests/support/code_page.h"
 #include "viewer/error_report.h"
 
 namespace {
@@ -52,6 +52,7 @@ TEST(ShowError, LongDetailIsCutToTheBuffer) {
 
 TEST(ShowError, LongDoubleByteDetailIsCutOnACharacter) {
   CodePage932 codePage;
+  if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
   // "File Not Found : at " and "open x" take 26 bytes; 114 characters of 2 bytes bring the text
   // to 254, and the next one would need 2 of the 1 byte left before the terminating zero.
   std::string detail = "open x";

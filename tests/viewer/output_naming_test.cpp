@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "surface/zbimage.h"
-#include "tests/viewer/code_page.h"
+#include "tests/support/code_page.h"
 #include "viewer/output_naming.h"
 
 namespace {
@@ -51,7 +51,7 @@ const SplitCase SPLIT_CASES[] = {
 
 TEST(SplitPath, Table) {
   for (const SplitCase& c : SPLIT_CASES) {
-    PlatformSetCodePage(c.codePage932 ? 932 : 65001);
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
     char drive[PATH_PART_SIZE], dir[PATH_PART_SIZE], name[PATH_PART_SIZE], ext[PATH_PART_SIZE];
     SplitPath(c.path.c_str(), drive, dir, name, ext);
     EXPECT_STREQ(drive, c.drive) << c.path;
@@ -59,7 +59,7 @@ TEST(SplitPath, Table) {
     EXPECT_STREQ(name, c.name) << c.path;
     EXPECT_STREQ(ext, c.ext) << c.path;
   }
-  PlatformSetCodePage(65001);
+  UseCodePage(65001);
 }
 
 struct LongPartCase {
@@ -69,6 +69,7 @@ struct LongPartCase {
 
 TEST(SplitPath, LongPartsAreCutAt259BytesOnACharacter) {
   CodePage932 codePage;
+  if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
   const LongPartCase cases[] = {
       {"E:" + LONG_DIR + "pic.EGN", LONG_DIR.substr(0, 259), "pic", ".EGN"},
       {"E:" + DOUBLE_BYTE_DIR + "pic", DOUBLE_BYTE_DIR.substr(0, 258), "pic", ""},
@@ -119,6 +120,7 @@ TEST(MakeSaveName, Table) {
 
 TEST(MakeSaveName, DoubleByteFolderKeepsItsCharacters) {
   CodePage932 codePage;
+  if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
   char savePath[PATH_BUFFER_SIZE] = "E:\\" HYO "\\old.BMP";
   MakeSaveName(savePath, "F:\\" HYO "\\" HYO ".EGN", ".BMP", 1, 1);
   EXPECT_STREQ(savePath, "E:\\" HYO "\\" HYO ".BMP");

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/viewer/code_page.h"
+#include "tests/support/code_page.h"
 #include "viewer/text_compose.h"
 
 namespace {
@@ -37,10 +37,10 @@ const BoundaryCase BOUNDARY_CASES[] = {
 
 TEST(CharacterBoundary, Table) {
   for (const BoundaryCase& c : BOUNDARY_CASES) {
-    PlatformSetCodePage(c.codePage932 ? 932 : 65001);
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
     EXPECT_EQ(CharacterBoundary(c.text, c.length), c.boundary) << c.text << " " << c.length;
   }
-  PlatformSetCodePage(65001);
+  UseCodePage(65001);
 }
 
 struct ComposeCase {
@@ -64,18 +64,19 @@ const ComposeCase COMPOSE_CASES[] = {
 
 TEST(ComposeText, BoundedAndCutOnCharacters) {
   for (const ComposeCase& c : COMPOSE_CASES) {
-    PlatformSetCodePage(c.codePage932 ? 932 : 65001);
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
     // Canary bytes after the buffer must survive.
     std::string storage(c.bufferSize + 4, '#');
     EXPECT_EQ(ComposeText(&storage[0], c.bufferSize, "[%s]", c.argument), c.whole);
     EXPECT_STREQ(storage.c_str(), c.expected);
     EXPECT_EQ(storage.substr(c.bufferSize), "####");
   }
-  PlatformSetCodePage(65001);
+  UseCodePage(65001);
 }
 
 TEST(CopyTextPart, CopiesAtMostLengthAndCuts) {
   CodePage932 codePage;
+  if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
   char buffer[5];
   EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "abcdef", 3), 1);
   EXPECT_STREQ(buffer, "abc");

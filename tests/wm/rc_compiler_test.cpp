@@ -1,7 +1,6 @@
 // The layer's resource compiler: what it reads from .rc files, what it refuses, and the icon
 // decoding, on small files written for each case.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,27 +9,12 @@
 #include "platform/rc/ico_decode.h"
 #include "platform/rc/rc_parse.h"
 #include "platform/rc/rc_table.h"
+#include "tests/support/scratch_folder.h"
 
 class RcCompilerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wm_rc_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
-  }
-  std::string Write(const char* name, const std::string& bytes) {
-    std::string path = folder + "/" + name;
-    FILE* file = fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-    return path;
-  }
-  std::string folder;
+  std::string Write(const char* name, const std::string& bytes) { return folder.WriteText(name, bytes); }
+  ScratchFolder folder;
 };
 
 TEST_F(RcCompilerTest, ReadsTheMenuSubset) {

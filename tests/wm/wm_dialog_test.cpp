@@ -2,26 +2,16 @@
 // answer (default extension, the caller's buffer, cancel, the folder must exist, overwrite).
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <string>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/wm/wm_fixture.h"
 
 class WmDialogTest : public WmTest {
  protected:
-  void SetUp() override {
-    WmTest::SetUp();
-    char pattern[] = "/tmp/wm_dialog_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
-    WmTest::TearDown();
-  }
-  std::string folder;
+  ScratchFolder scratch;
+  std::string folder = scratch.path;
 };
 
 static const char kFilter[] = "BMP file\0*.BMP\0All\0*.*\0";
@@ -61,9 +51,7 @@ TEST_F(WmDialogTest, TheHostIsAskedWithTheCallersParameters) {
 
 TEST_F(WmDialogTest, AnswersAreCheckedAndCopied) {
   std::string existing = folder + "/exists.BMP";
-  FILE* file = fopen(existing.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  fclose(file);
+  ASSERT_EQ(WriteFileText(existing, ""), 1);
   struct Case {
     const char* name;
     std::string answer;
@@ -107,9 +95,7 @@ TEST_F(WmDialogTest, AnswersAreCheckedAndCopied) {
 
 TEST_F(WmDialogTest, OpenDialogNeverPromptsAndUnansweredDialogsCancel) {
   std::string existing = folder + "/pic.EGN";
-  FILE* file = fopen(existing.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  fclose(file);
+  ASSERT_EQ(WriteFileText(existing, ""), 1);
   char buffer[1040] = "";
   OPENFILENAMEA ofn = Dialog(buffer, sizeof buffer, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
   ofn.lpstrDefExt = "EGN";

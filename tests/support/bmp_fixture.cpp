@@ -1,5 +1,5 @@
 // BMP file images built in the tests, and the file the writer must make of each.
-#include "tests/surface/bmp_fixture.h"
+#include "tests/support/bmp_fixture.h"
 
 #include <string.h>
 

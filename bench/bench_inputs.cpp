@@ -1,0 +1,90 @@
+// Loading and compressing the benchmark pictures.
+#include "bench/bench_inputs.h"
+
+#include <dirent.h>
+#include <lz4hc.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "egn/egn_pack.h"
+
+const int BENCH_SETS[BENCH_SET_COUNT] = {0, 5};
+
+static int BenchReadFile(const std::string& path, std::vector<unsigned char>* bytes) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return 0;
+  unsigned char buffer[65536];
+  size_t got;
+  bytes->clear();
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
+  int ok = !ferror(file);
+  fclose(file);
+  return ok;
+}
+
+static int BenchCompress(BenchPicture* picture) {
+  const std::vector<unsigned char>& bmp = picture->bmp;
+  for (int i = 0; i < BENCH_SET_COUNT; i++) {
+    unsigned char* file = nullptr;
+    size_t fileLength = 0;
+    if (!EGNpack(bmp.data(), bmp.size(), BENCH_SETS[i], 0, &file, &fileLength)) return 0;
+    // Short form: the stream follows the 4-byte header.
+    picture->egn[i].assign(file + 4, file + fileLength);
+    free(file);
+  }
+  picture->lz4.resize((size_t)LZ4_compressBound((int)bmp.size()));
+  int lz4Length = LZ4_compress_HC((const char*)bmp.data(), (char*)picture->lz4.data(), (int)bmp.size(),
+                                  (int)picture->lz4.size(), LZ4HC_CLEVEL_MAX);
+  if (lz4Length <= 0) return 0;
+  picture->lz4.resize((size_t)lz4Length);
+  uLongf zlibLength = compressBound((uLong)bmp.size());
+  picture->zlib.resize(zlibLength);
+  if (compress2(picture->zlib.data(), &zlibLength, bmp.data(), (uLong)bmp.size(), Z_BEST_COMPRESSION) != Z_OK)
+    return 0;
+  picture->zlib.resize(zlibLength);
+  return 1;
+}
+
+int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
+  DIR* folder = opendir(dir.c_str());
+  if (!folder) {
+    fprintf(stderr, "cannot read the picture folder %s\n", dir.c_str());
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (struct dirent* entry = readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0) names.push_back(name.substr(0, name.size() - 4));
+  }
+  closedir(folder);
+  std::sort(names.begin(), names.end());
+  if (names.empty()) {
+    fprintf(stderr, "no pictures in %s\n", dir.c_str());
+    return 0;
+  }
+  pictures->resize(names.size());
+  for (size_t i = 0; i < names.size(); i++) {
+    BenchPicture* picture = &(*pictures)[i];
+    picture->name = names[i];
+    if (!BenchReadFile(dir + "/" + names[i] + ".bmp", &picture->bmp) || picture->bmp.empty() ||
+        !BenchCompress(picture)) {
+      fprintf(stderr, "cannot read or compress %s/%s.bmp\n", dir.c_str(), names[i].c_str());
+      return 0;
+    }
+  }
+  return 1;
+}
+
+std::vector<unsigned char> BenchLiteralStream(const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> stream;
+  stream.reserve(data.size() + data.size() / 8 + 1);
+  for (size_t i = 0; i < data.size(); i += 8) {
+    size_t count = std::min<size_t>(8, data.size() - i);
+    stream.push_back((unsigned char)(0xFF00u >> count));
+    stream.insert(stream.end(), data.begin() + (long)i, data.begin() + (long)(i + count));
+  }
+  return stream;
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into corpus/<target>/.
+
+usage: make_corpus.py EGNTOOL
+
+BMP images of every bit count and header kind the intake knows, those images packed into EGN
+files by the project's own encoder (egntool pack) with several parameter sets and both header
+forms, byte strings for the encoder, and the paths of the naming rules in both code pages.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def bmp_image(width, height, bits, compression=0, masks=None, header_size=40, pixel_bytes=None):
+    """A BMP file image: file header, information header of header_size bytes (40 or more), the
+    colour table after it (16 entries for 2 and 4 bits, 256 for 8), the masks right after the first
+    40 bytes of the header with bit fields, then rows that differ from each other."""
+    colours = {2: 16, 4: 16, 8: 256}.get(bits, 0)
+    info = struct.pack('<IiiHHIIiiII', header_size, width, height, 1, bits, compression, 0, 0, 0,
+                       colours, colours)
+    if masks is not None:
+        info += struct.pack('<III', *masks)
+    info = info.ljust(header_size, b'\0')
+    table = b''.join(bytes((i * 7 & 255, i * 13 & 255, i * 29 & 255, 0)) for i in range(colours))
+    stride = (abs(width) * bits + 31) // 32 * 4
+    rows = abs(height)
+    pixels = pixel_bytes if pixel_bytes is not None else bytes(
+        (row * 31 + col * 3 + 1) & 255 for row in range(rows) for col in range(stride))
+    offset = 14 + len(info) + len(table)
+    file_header = b'BM' + struct.pack('<IHHI', offset + len(pixels), 0, 0, offset)
+    return file_header + info + table + pixels
+
+
+BMP_SEEDS = {
+    'pal2_5x3': bmp_image(5, 3, 2),
+    'pal4_9x2': bmp_image(9, 2, 4),
+    'pal8_4x4': bmp_image(4, 4, 8),
+    'pal8_topdown': bmp_image(3, -3, 8),
+    'rgb16_555': bmp_image(5, 2, 16),
+    'rgb16_565': bmp_image(3, 3, 16, 3, (0xF800, 0x07E0, 0x001F)),
+    'rgb24_3x2': bmp_image(3, 2, 24),
+    'rgb24_topdown': bmp_image(2, -2, 24),
+    'rgb32_2x2': bmp_image(2, 2, 32),
+    'rgb32_bitfields': bmp_image(2, 2, 32, 3, (0xFF0000, 0xFF00, 0xFF)),
+    'v4_header': bmp_image(2, 2, 8, 0, None, 108),
+    'v5_bitfields': bmp_image(2, 2, 16, 3, (0x7C00, 0x03E0, 0x001F), 124),
+    'rle8_value': bmp_image(2, 2, 8, 1),
+}
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, 'corpus', target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as out:
+        out.write(data)
+
+
+def pack(egntool, data, set_index, long_form):
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, 'seed.bmp')
+        with open(source, 'wb') as out:
+            out.write(data)
+        command = [egntool, 'pack', '-q', '--set', str(set_index)] + (['--long'] if long_form else [])
+        subprocess.run(command + [source], check=True)
+        with open(os.path.join(scratch, 'seed.EGN'), 'rb') as packed:
+            return packed.read()
+
+
+def path_seed(code_page_932, count, number, previous, source):
+    return bytes((code_page_932,)) + struct.pack('<ii', count, number) + previous + b'\0' + source
+
+
+PATH_SEEDS = {
+    'plain': path_seed(0, 1, 1, b'D:\\out\\old.BMP', b'E:\\cg\\pic.EGN'),
+    'mixed_separators': path_seed(0, 5, 3, b'E:/out/sub/pic.bmp', b'D:\\a/b\\pic'),
+    'unc': path_seed(0, 12, 3, b'\\\\srv\\share\\pic.EGN', b'pic.old.EGN'),
+    'drive_only': path_seed(0, 250, 7, b'E:pic.EGN', b'E:\\set.2\\readme'),
+    'no_name': path_seed(0, 1000, 7, b'E:\\out\\', b'E:\\cg\\.EGN'),
+    'cp932_5c': path_seed(1, 1, 1, '表\\old.BMP'.encode('cp932'), 'E:\\表\\pic.EGN'.encode('cp932')),
+    'cp932_lead_at_end': path_seed(1, 3, 2, b'E:\\dir\\name\x81', b'a.\x95\\b'),
+    'long_dir': path_seed(0, 1, 1, b'C:\\' + b'd' * 300 + b'\\x.bmp', b'n' * 300 + b'.' + b'e' * 300),
+    'utf8': path_seed(0, -1, 0, 'C:\\データ\\古い.BMP'.encode(), '/home/絵/画像.EGN'.encode()),
+}
+
+PACK_SEEDS = {
+    'empty_set0': b'\x00',
+    'text_set3': b'\x03' + b'abracadabra, abracadabra, abracadabra',
+    'zeros_long_set5': b'\x85' + bytes(3000),
+    'runs_set7': b'\x07' + b'a' * 40 + b'b' * 2 + b'a' * 2100,
+    'bmp_set8': b'\x08' + BMP_SEEDS['pal8_4x4'],
+    'bmp_set9': b'\x09' + BMP_SEEDS['rgb24_3x2'],
+}
+
+
+def main():
+    egntool = sys.argv[1]
+    for name, data in BMP_SEEDS.items():
+        write('bmp_intake', name + '.bmp', data)
+        for set_index in (0, 4, 6, 9):
+            long_form = set_index == 4
+            write('egn_load', '%s_set%d%s.egn' % (name, set_index, '_long' if long_form else ''),
+                  pack(egntool, data, set_index, long_form))
+    for name, data in PATH_SEEDS.items():
+        write('split_path', name, data)
+    for name, data in PACK_SEEDS.items():
+        write('egn_pack', name, data)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The desktop viewer in Xvfb, used as a user would with xdotool: the window at start, Load File
+# through the menu and the file chooser, Save through the save dialog, a bad file, the Space key
+# and the close box. Every wait is bounded.
+# Usage: viewer_test.sh MORVANE-LOAD EGNTOOL X11-CLOSE
+set -euo pipefail
+viewer=$1 egntool=$2 closer=$3
+
+work=$(mktemp -d)
+xvfb_pid= viewer_pid=
+cleanup() {
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A failure leaves a screenshot of the whole display behind for diagnosis.
+fail() {
+  echo "FAIL: $*" >&2
+  local shot=${TMPDIR:-/tmp}/desktop_viewer_failure.png
+  [ -n "${DISPLAY:-}" ] && import -window root "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
+  [ -s "$work/viewer.log" ] && { echo "--- viewer output" >&2; tail -n 20 "$work/viewer.log" >&2; }
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# The first window whose title matches the regular expression, on stdout.
+window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
+# Waits for a window titled exactly TEXT and prints its id.
+wait_window() {
+  local pattern
+  pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
+  wait_until 15 has_window "$pattern" || fail "no window titled '$1'"
+  window_named "$pattern"
+}
+
+# dismiss WINDOW NAME: Escape in a dialog until it has closed.
+dismiss() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$1" key Escape 2>/dev/null || true
+    wait_until 3 window_gone "$1" && return 0
+  done
+  fail "the dialog '$2' did not close on Escape"
+}
+
+# confirm WINDOW: Enter in a dialog until it has closed. A press can be taken by the location
+# field's completion popup, so it is repeated, a few times at most.
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+confirm() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$1" key Return 2>/dev/null || true
+    wait_until 3 window_gone "$1" && return 0
+  done
+  fail "the dialog '$2' did not close on Enter"
+}
+
+# The size and offset of the black area of a screenshot: "W H X Y".
+black_area() {
+  convert "$1" -fill white +opaque black -bordercolor white -border 1 -format '%@' info: |
+    sed 's/[x+]/ /g' | awk '{print $1, $2, $3 - 1, $4 - 1}'
+}
+
+# ---- A display of our own, a viewer in it ----------------------------------------------------
+mkdir -p "$work/pictures" "$work/start" "$work/reference"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+# The test pictures: ImageMagick's rose as a BMP file packed into an EGN file, and a file that
+# is no EGN file.
+convert rose: BMP3:"$work/pictures/rose.bmp"
+"$egntool" pack -q "$work/pictures/rose.bmp" || fail "egntool pack failed"
+printf 'not a picture' >"$work/pictures/bad.EGN"
+"$egntool" convert -q -o "$work/reference" "$work/pictures/rose.EGN" ||
+  fail "egntool convert failed"
+
+# The viewer starts in a folder of its own, so the save dialog's folder must come from the file.
+(cd "$work/start" && exec "$viewer") >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+main=$(wait_window "Morvane Load")
+
+# ---- At start: the title, and a black client area of 640 x 480 under the menu bar -------------
+start_area_ok() {
+  import -window "$main" "$work/start.png" 2>/dev/null || return 1
+  read -r width height x y < <(black_area "$work/start.png")
+  window_height=$(identify -format '%h' "$work/start.png")
+  [ "$width $height $x" = "640 480 0" ] && [ $((y + height)) -eq "$window_height" ]
+}
+wait_until 15 start_area_ok || fail "client area at start: $(black_area "$work/start.png")"
+menu_height=$(($(identify -format '%h' "$work/start.png") - 480))
+
+# ---- Load File through the menu and the file chooser -----------------------------------------
+# Mapped top-level windows: a menu that opens is one more.
+visible_windows() { xdotool search --onlyvisible --maxdepth 1 --name "" 2>/dev/null | wc -l; }
+more_visible_than() { [ "$(visible_windows)" -gt "$1" ]; }
+
+# choose_file PATH: File menu, Load File, then the path typed into the chooser's location field.
+choose_file() {
+  xdotool windowfocus --sync "$main"
+  local before
+  before=$(visible_windows)
+  xdotool key alt+f
+  wait_until 15 more_visible_than "$before" || fail "the File menu did not open"
+  xdotool key Return
+  local chooser
+  chooser=$(wait_window "ファイルを読み込む")
+  xdotool windowfocus --sync "$chooser"
+  xdotool key ctrl+l
+  xdotool type --delay 15 "$1"
+  confirm "$chooser" "ファイルを読み込む"
+}
+
+choose_file "$work/pictures/rose.EGN"
+wait_until 15 title_is "$main" "(1):[1/1]|$work/pictures/rose.EGN" ||
+  fail "title after loading: $(xdotool getwindowname "$main")"
+
+picture_shown() {
+  import -window "$main" "$work/shown.png" 2>/dev/null || return 1
+  convert "$work/shown.png" -crop "70x46+0+$menu_height" +repage "$work/shown_crop.png"
+  [ "$(compare -metric AE "$work/pictures/rose.bmp" "$work/shown_crop.png" null: 2>&1)" = "0" ]
+}
+wait_until 15 picture_shown || fail "the picture shown differs from rose.bmp"
+
+# ---- S: the save dialog proposes rose.BMP beside the source; Enter saves -----------------------
+xdotool windowfocus --sync "$main"
+xdotool key s
+saver=$(wait_window "ファイルにセーブ")
+confirm "$saver" "ファイルにセーブ"
+wait_until 15 title_is "$main" "$work/pictures/rose.EGN is saved." ||
+  fail "title after saving: $(xdotool getwindowname "$main")"
+cmp "$work/reference/rose.BMP" "$work/pictures/rose.BMP" ||
+  fail "the saved BMP differs from egntool's"
+[ -z "$(ls -A "$work/start")" ] || fail "something was written into the start folder"
+
+# ---- While a dialog is open the window still paints -------------------------------------------
+# "常に拡縮(&3)" scales the 70 x 46 rose to the client area. With the save dialog open the
+# window is made 400 x 300: only a repaint by the viewer during the dialog draws the picture at
+# 400 x 262 with black below it; the surface alone would still hold the larger picture there.
+xdotool windowfocus --sync "$main"
+before=$(visible_windows)
+xdotool key alt+o
+wait_until 15 more_visible_than "$before" || fail "the Option menu did not open"
+xdotool key 3
+xdotool windowfocus --sync "$main"
+xdotool key s
+saver=$(wait_window "ファイルにセーブ")
+xdotool windowmove "$saver" 600 0
+xdotool windowsize "$main" 400 $((menu_height + 300))
+band_mean() {
+  convert "$work/painted.png" -crop "400x$2+0+$((menu_height + $1))" +repage \
+    -format '%[fx:mean]' info:
+}
+repainted_during_dialog() {
+  import -window "$main" "$work/painted.png" 2>/dev/null || return 1
+  [ "$(identify -format '%wx%h' "$work/painted.png")" = "400x$((menu_height + 300))" ] &&
+    [ "$(band_mean 263 37)" = "0" ] && [ "$(band_mean 250 12)" != "0" ]
+}
+wait_until 15 repainted_during_dialog ||
+  fail "the window did not repaint while the save dialog was open"
+dismiss "$saver" "ファイルにセーブ"
+
+# ---- A bad file: the message box, then OK with Enter -------------------------------------------
+choose_file "$work/pictures/bad.EGN"
+box=$(wait_window "Morvane Load")
+confirm "$box" "Morvane Load"
+wait_until 15 title_is "$main" "Error|$work/pictures/bad.EGN" ||
+  fail "title after a bad file: $(xdotool getwindowname "$main")"
+
+# ---- Space with nothing queued: "No Data" --------------------------------------------------------
+xdotool windowfocus --sync "$main"
+xdotool key space
+wait_until 15 title_is "$main" "No Data" ||
+  fail "title after Space: $(xdotool getwindowname "$main")"
+
+# ---- The close box ends the program with exit code 0 --------------------------------------------
+"$closer" "$main" || fail "could not send the close request"
+# Ended: gone, or a zombie until it is waited for.
+viewer_gone() { [[ "$(ps -o stat= -p "$viewer_pid" 2>/dev/null)" != [^Z]* ]]; }
+wait_until 15 viewer_gone || fail "the viewer did not end after the close box"
+status=0
+wait "$viewer_pid" || status=$?
+viewer_pid=
+[ "$status" -eq 0 ] || fail "exit code $status after the close box"
+echo "desktop viewer: all checks passed"
