@@ -3,10 +3,11 @@
 
 #include <string.h>
 
-// A group is at most a flag byte and eight two-byte match words. Output is written in 16-byte
-// stores that may run up to 15 bytes past the end of an item, into bytes the following items
-// write again before anything reads them; items are cut at size, so the spare room holds the rest.
-enum { EXPAND_GROUP_BYTES = 17, EXPAND_STORE = 16 };
+// Output is written in stores of up to 16 bytes that may run up to 15 bytes past the end of an
+// item, into bytes the following items write again before anything reads them; items are cut at
+// size, so the spare room holds the rest. Literals are read 8 at a time, so decoding a group may
+// read up to 23 bytes: its flag byte, seven match words, then 8 from its last literal on.
+enum { EXPAND_GROUP_READ = 1 + 2 * 7 + 8, EXPAND_STORE = 16 };
 static_assert(EXPAND_STORE <= EGN_SPARE_BYTES + 1, "stores past size must stay in the spare room");
 
 struct EXPparameters {
@@ -14,15 +15,6 @@ struct EXPparameters {
   unsigned offsetMask;
   size_t minLength;
 };
-
-// Stores the 16-byte pattern at p, p + step, p + 2 step ... while below stop.
-static inline void EXPrepeat(unsigned char* p, const unsigned char* stop, const unsigned char* pattern,
-                             size_t step) {
-  do {
-    memcpy(p, pattern, EXPAND_STORE);
-    p += step;
-  } while (p < stop);
-}
 
 // Stores the 8 bytes of value, byte k taken from bits 8k to 8k + 7.
 static inline void EXPstoreLittleEndian(unsigned char* p, uint64_t value) {
@@ -35,12 +27,14 @@ static inline void EXPstoreLittleEndian(unsigned char* p, uint64_t value) {
 // Produces a match's bytes from out up to end. Offset 0 names the byte being written, which holds
 // nothing yet: it yields zeros, as do positions before the start of the output.
 static inline void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size_t offset) {
-  static const unsigned char ZEROS[EXPAND_STORE] = {0};
   unsigned char* p = dst + out;
   unsigned char* const stop = dst + end;
   if (offset == 0 || offset > out) {
     unsigned char* zerosStop = offset == 0 || end <= offset ? stop : dst + offset;
-    EXPrepeat(p, zerosStop, ZEROS, EXPAND_STORE);
+    do {
+      memset(p, 0, EXPAND_STORE);
+      p += EXPAND_STORE;
+    } while (p < zerosStop);
     p = zerosStop;
     if (p == stop) return;
   }
@@ -77,24 +71,47 @@ static inline void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size
   } while (p < stop);
 }
 
-// Decodes one group from src + *in, which must hold EXPAND_GROUP_BYTES readable bytes, stopping
-// early once size bytes exist. *in advances by the bytes the decoded items take.
+// The number of leading 1 bits of each flag byte: the literals that come in a row.
+struct EXPleadingOnes {
+  unsigned char count[256];
+};
+static constexpr EXPleadingOnes EXPcountLeadingOnes() {
+  EXPleadingOnes table = {};
+  for (unsigned flags = 0; flags < 256; flags++) {
+    unsigned char n = 0;
+    while (n < 8 && (flags << n & 0x80)) n++;
+    table.count[flags] = n;
+  }
+  return table;
+}
+static constexpr EXPleadingOnes LEADING_ONES = EXPcountLeadingOnes();
+
+// Decodes one group from src + *in, which must hold EXPAND_GROUP_READ readable bytes, stopping
+// early once size bytes exist. *in advances by the bytes the decoded items take. Each run of
+// literals is one 8-byte copy, of which the bytes past the run are written again by what follows.
 static inline void EXPgroup(const unsigned char* src, size_t* in, unsigned char* dst, size_t* out, size_t size,
                             const EXPparameters* parameters) {
   size_t i = *in;
   size_t o = *out;
   unsigned flags = src[i++];
-  for (int item = 0; item < 8 && o < size; item++, flags <<= 1) {
-    if (flags & 0x80) {
-      dst[o++] = src[i++];
-      continue;
-    }
+  unsigned items = 8;
+  for (;;) {
+    size_t literals = LEADING_ONES.count[flags];
+    if (literals > size - o) literals = size - o;
+    memcpy(dst + o, src + i, 8);
+    i += literals;
+    o += literals;
+    items -= (unsigned)literals;
+    if (items == 0 || o >= size) break;
+    flags = flags << literals << 1 & 0xFF;
+    items--;
     unsigned word = (unsigned)src[i] << 8 | src[i + 1];
     i += 2;
     size_t length = (word >> parameters->offsetBits) + parameters->minLength;
     size_t end = size - o < length ? size : o + length;
     EXPcopyMatch(dst, o, end, word & parameters->offsetMask);
     o = end;
+    if (items == 0 || o >= size) break;
   }
   *in = i;
   *out = o;
@@ -109,13 +126,13 @@ int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, ui
   parameters.offsetBits = EGN_PARAMETER_SETS[set].offsetBits;
   parameters.offsetMask = (1u << parameters.offsetBits) - 1;
   parameters.minLength = (size_t)EGN_PARAMETER_SETS[set].minLength;
-  unsigned char tail[2 * EXPAND_GROUP_BYTES] = {0};
+  unsigned char tail[2 * EXPAND_GROUP_READ] = {0};
   const unsigned char* stream = src;
   size_t streamLength = srcLength;
   size_t in = 0;
   size_t out = 0;
   while (out < size) {
-    if (streamLength - in < EXPAND_GROUP_BYTES && stream != tail) {
+    if (streamLength - in < EXPAND_GROUP_READ && stream != tail) {
       streamLength -= in;
       if (streamLength) memcpy(tail, stream + in, streamLength);
       stream = tail;
@@ -124,7 +141,7 @@ int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, ui
     if (in >= streamLength) return 0;
     // Groups of eight literals, where a picture is noisy, are copied whole; the loop leaves a
     // whole group's bytes behind it for the decoder of one group.
-    while (stream[in] == 0xFF && streamLength - in >= EXPAND_GROUP_BYTES + 9 && size - out >= 8) {
+    while (stream[in] == 0xFF && streamLength - in >= EXPAND_GROUP_READ + 9 && size - out >= 8) {
       memcpy(dst + out, stream + in + 1, 8);
       in += 9;
       out += 8;

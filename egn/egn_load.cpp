@@ -5,14 +5,15 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "egn/egn_format.h"
+#include "egn/egn_check.h"
 #include "surface/bmp_intake.h"
 #include "viewer/error_report.h"
 #include "viewer/program_name.h"
 #include "viewer/text_compose.h"
 
 // The loader's own refusals share the error reporter's caption and style.
-static void EGNshowRefusal(HWND hwnd) {
+static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNheader* header) {
+  EGNcomposeFault(messageBuffer, sizeof messageBuffer, fault, path, header);
   MessageBoxA(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
 }
 
@@ -55,54 +56,43 @@ static unsigned char* EGNreadFile(HWND hwnd, const char* path, size_t* length) {
   return input;
 }
 
-// Checks the header in the order length, type, parameter set. Returns 0 after the refusal has
-// been shown.
-static int EGNcheckHeader(HWND hwnd, const char* path, unsigned char* input, size_t length,
-                          EGNheader* header) {
-  if (!EGNreadHeader(input, length, header)) {
-    ComposeText(messageBuffer, sizeof messageBuffer,
-                "%s is too short to be an EGN file; it is damaged or of another kind.", path);
-  } else if (header->type != 0) {
-    ComposeText(messageBuffer, sizeof messageBuffer, "%s is not support type(%x)", path,
-                (unsigned)header->type);
-  } else if (header->set >= EGN_SET_COUNT) {
-    ComposeText(messageBuffer, sizeof messageBuffer,
-                "%s names an unknown compression setting (%d); the file is damaged.", path,
-                header->set);
-  } else {
-    return 1;
+// Checks the header and expands the stream into a new buffer of size + EGN_SPARE_BYTES. Returns
+// the buffer, or null after the refusal has been shown.
+static unsigned char* EGNexpandInput(HWND hwnd, const char* path, unsigned char* input,
+                                     size_t length, EGNheader* header) {
+  EGNfault fault = EGNcheckHeader(input, length, header);
+  if (fault != EGN_FAULT_NONE && fault != EGN_FAULT_SIZE) {
+    EGNshowFault(hwnd, fault, path, header);
+    return nullptr;
   }
-  EGNshowRefusal(hwnd);
-  return 0;
+  // A size above the largest is one that could not be allocated: the same message.
+  unsigned char* output = nullptr;
+  if (fault == EGN_FAULT_NONE) output = (unsigned char*)malloc(header->size + EGN_SPARE_BYTES);
+  if (output == nullptr) {
+    ShowError(hwnd, ERR_NOMEM, nullptr);
+    return nullptr;
+  }
+  fault = EGNexpandFile(input, length, header, output);
+  if (fault != EGN_FAULT_NONE) {
+    EGNshowFault(hwnd, fault, path, header);
+    free(output);
+    return nullptr;
+  }
+  return output;
 }
 
 int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
   size_t length;
   unsigned char* input = EGNreadFile(hwnd, path, &length);
   if (input == nullptr) return 0;
-
   EGNheader header;
-  unsigned char* output = nullptr;
-  int loaded = 0;
-  if (!EGNcheckHeader(hwnd, path, input, length, &header)) goto done;
-  if (header.size <= EGN_LARGEST_SIZE) output = (unsigned char*)malloc(header.size + EGN_SPARE_BYTES);
-  if (output == nullptr) {
-    ShowError(hwnd, ERR_NOMEM, nullptr);
-    goto done;
+  unsigned char* output = EGNexpandInput(hwnd, path, input, length, &header);
+  int loaded = output != nullptr && ZBmake2(hwnd, image, output, header.size, 0) == 1;
+  if (loaded) {
+    CopyTextPart(image->sourcePath, sizeof image->sourcePath, path, strlen(path));
+    image->imageCount = 1;
+    image->imageNumber = 1;
   }
-  if (!EGNexpand(input + header.streamOffset, length - header.streamOffset, output, header.size,
-                 header.set)) {
-    ComposeText(messageBuffer, sizeof messageBuffer,
-                "%s ends before its picture is complete; the file is damaged or cut short.", path);
-    EGNshowRefusal(hwnd);
-    goto done;
-  }
-  if (ZBmake2(hwnd, image, output, header.size, 0) != 1) goto done;
-  CopyTextPart(image->sourcePath, sizeof image->sourcePath, path, strlen(path));
-  image->imageCount = 1;
-  image->imageNumber = 1;
-  loaded = 1;
-done:
   free(output);
   free(input);
   return loaded;

@@ -3,22 +3,22 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "viewer/text_compose.h"
 
 // Temporary names tried beside the target: target.~1, target.~2, ...
 enum { FILE_REPLACE_MAX_TRIES = 9999 };
 
-static int FileExists(const char* path) {
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return 0;
-  fclose(file);
-  return 1;
+// Any kind of entry counts: a folder in the target's place must be refused, not replaced.
+static int PathExists(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0;
 }
 
 // An existing target must be writable; opening it for appending changes nothing in it.
 static int TargetWritable(const char* path) {
-  if (!FileExists(path)) return 1;
+  if (!PathExists(path)) return 1;
   FILE* file = fopen(path, "ab");
   if (file == nullptr) return 0;
   fclose(file);
@@ -34,7 +34,7 @@ int FileReplaceOpen(FileReplace* replace, const char* targetPath) {
   if (!TargetWritable(targetPath)) return 0;
   for (int attempt = 1; attempt <= FILE_REPLACE_MAX_TRIES; attempt++) {
     ComposeText(replace->tempPath, sizeof replace->tempPath, "%s.~%d", targetPath, attempt);
-    if (FileExists(replace->tempPath)) continue;
+    if (PathExists(replace->tempPath)) continue;
     replace->file = fopen(replace->tempPath, "wb");
     return replace->file != nullptr;
   }

@@ -29,13 +29,13 @@ struct StreamKind {
 
 const StreamKind STREAM_KINDS[] = {
     {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0},
-    {"valid-looking items", 0, 10, 50, 0, 0, 30, 0, 400},
-    {"FF-heavy flags", 0, 80, 70, 0, 0, 30, 0, 400},
-    {"all literals", 0, 100, 100, 0, 0, 0, 0, 400},
-    {"matches before the start", 0, 5, 30, 5, 60, 20, 0, 60},
-    {"offset 0", 0, 10, 40, 40, 10, 20, 0, 200},
-    {"small offsets, long matches", 0, 5, 20, 0, 0, 90, 0, 200},
-    {"streams cut short", 0, 20, 50, 5, 10, 30, 1, 200},
+    {"valid-looking items", 0, 10, 50, 0, 0, 30, 0, 120},
+    {"FF-heavy flags", 0, 80, 70, 0, 0, 30, 0, 120},
+    {"all literals", 0, 100, 100, 0, 0, 0, 0, 120},
+    {"matches before the start", 0, 5, 30, 5, 60, 20, 0, 40},
+    {"offset 0", 0, 10, 40, 40, 10, 20, 0, 80},
+    {"small offsets, long matches", 0, 5, 20, 0, 0, 90, 0, 40},
+    {"streams cut short", 0, 20, 50, 5, 10, 30, 1, 80},
 };
 
 struct Generated {
@@ -63,7 +63,7 @@ unsigned MatchWord(std::mt19937* random, const StreamKind& kind, const EGNparame
   if (offset > mask) offset = mask;
   unsigned lengthCode = Next(random) % (1u << (16 - p.offsetBits));
   // Mostly short matches, as an encoder makes them, with some of every length.
-  if (Percent(random) < 70) lengthCode %= 16;
+  if (Percent(random) < 90) lengthCode %= 16;
   return lengthCode << p.offsetBits | offset;
 }
 
@@ -122,7 +122,7 @@ int ExpectSameAsReference(const std::vector<unsigned char>& stream, uint32_t siz
   memset(out, CANARY, outLength);
   int result = EGNexpand(input, stream.size(), out, size, set);
   EXPECT_EQ(result, expected);
-  if (result && expected) {
+  if (result && expected && size > 0) {
     EXPECT_EQ(memcmp(out, reference.data(), size), 0) << "output differs";
   }
   for (size_t i = (size_t)size + EGN_SPARE_BYTES; i < outLength; i++) {

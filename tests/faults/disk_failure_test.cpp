@@ -171,7 +171,12 @@ class ToolDiskFailureTest : public ::testing::TestWithParam<ToolCase> {
 };
 
 TEST_P(ToolDiskFailureTest, WriteCutShortLeavesTheTargetAndNoTemporaryFile) {
-  for (rlim_t limit : {(rlim_t)0, (rlim_t)20, (rlim_t)1000}) {
+  std::string whole = folder.Path("whole");
+  ASSERT_EQ(MakeFolder(whole), 1);
+  ASSERT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", whole, source}), 0);
+  rlim_t wholeSize = ReadFileBytes(whole + "/" + GetParam().targetName).size();
+  ASSERT_GT(wholeSize, 20u);
+  for (rlim_t limit : {(rlim_t)0, (rlim_t)20, wholeSize - 1}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
     EXPECT_EQ(RunEgntoolWithFileLimit(limit, {GetParam().subcommand, "--force", "-o", outputs, source}), 1);
     EXPECT_EQ(ReadFileBytes(target), OLD_TARGET);

@@ -5,6 +5,7 @@
 
 #include "egn/egn_load.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/gdi_probe.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/open_files.h"
 #include "tests/support/packed_egn.h"
@@ -40,6 +41,8 @@ struct LoaderTest : ::testing::Test {
 TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
   int set = 0;
   for (const BmpCase& kind : BMP_KINDS) {
+    // Refused by the intake where DIB sections do not take the kind; the intake's tests say how.
+    if (!DibSectionsTake(kind.spec.bitCount)) continue;
     BmpFixture fixture = BuildBmp(kind.spec);
     for (int longForm = 0; longForm <= 1; longForm++) {
       std::string path =
@@ -73,7 +76,12 @@ struct EarlyRefusal {
 
 const EarlyRefusal EARLY_REFUSALS[] = {
     {"missing", {}, 1, 0, "Morvane Load", "File Not Found : at open %s "},
+#ifdef _WIN32
+    // Windows does not open a folder as a file; POSIX systems open it and fail the read.
+    {"directory", {}, 0, 1, "Morvane Load", "File Not Found : at open %s "},
+#else
     {"directory", {}, 0, 1, "Morvane Load", "File Read Error"},
+#endif
     {"empty", {}, 0, 0, "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
     {"three_bytes_type3", {0x4F, 0xFF, 0xFF}, 0, 0, "Morvane Load",

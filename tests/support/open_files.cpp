@@ -2,22 +2,27 @@
 #include "tests/support/open_files.h"
 
 #ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#endif
+#include <io.h>
+
+// The C runtime's descriptors run from 0 up to its limit of 2048; each one in use maps to a handle.
+enum { CRT_DESCRIPTOR_LIMIT = 2048 };
 
 int OpenFileCount() {
-#ifdef _WIN32
-  DWORD count = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &count);
-  return (int)count;
+  int count = 0;
+  for (int fd = 0; fd < CRT_DESCRIPTOR_LIMIT; fd++) {
+    if (_get_osfhandle(fd) != -1) count++;
+  }
+  return count;
+}
 #else
+#include <dirent.h>
+
+int OpenFileCount() {
   int count = 0;
   if (DIR* dir = opendir("/proc/self/fd")) {
     while (readdir(dir) != nullptr) count++;
     closedir(dir);
   }
   return count;
-#endif
 }
+#endif

@@ -1,6 +1,6 @@
 // The files this process holds open, so a test can prove that an operation closed its own.
 #pragma once
 
-// A count that grows by one with every file opened and not yet closed: the open file descriptors
-// on POSIX systems, the process's kernel handles on Windows.
+// The file descriptors open now: every file opened through the C library and not yet closed
+// holds one, on POSIX systems and in the Windows C runtime alike.
 int OpenFileCount();

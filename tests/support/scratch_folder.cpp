@@ -68,7 +68,8 @@ std::string ReadFileText(const std::string& path) {
 
 static int WriteWhole(const std::string& path, const void* data, size_t length) {
   FILE* file = fopen(path.c_str(), "wb");
-  int written = file != nullptr && fwrite(data, 1, length, file) == length;
+  // An empty vector's data may be null, which fwrite must not be given even for no bytes.
+  int written = file != nullptr && (length == 0 || fwrite(data, 1, length, file) == length);
   if (file != nullptr && fclose(file) != 0) written = 0;
   if (!written) ADD_FAILURE() << "cannot write " << path;
   return written;

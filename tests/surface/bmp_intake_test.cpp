@@ -6,6 +6,7 @@
 
 #include "surface/bmp_intake.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/gdi_probe.h"
 #include "tests/support/message_capture.h"
 
 namespace {
@@ -28,6 +29,7 @@ class IntakeTest : public ::testing::TestWithParam<BmpCase> {
 TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
   const BmpSpec& spec = GetParam().spec;
   BmpFixture fixture = BuildBmp(spec);
+  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
   auto bmp = ExactCopy(fixture.bytes.data(), fixture.bytes.size());
   ASSERT_EQ(ZBmake2(nullptr, &image, bmp.get(), fixture.bytes.size(), 0), 1);
   EXPECT_TRUE(CaptureMessagesTake().empty());
@@ -96,6 +98,7 @@ TEST_P(IntakeTest, OneByteShortIsRefused) {
 TEST_P(IntakeTest, FlipMakesTheDibTopDown) {
   const BmpSpec& spec = GetParam().spec;
   BmpFixture fixture = BuildBmp(spec);
+  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
   auto bmp = ExactCopy(fixture.bytes.data(), fixture.bytes.size());
   ASSERT_EQ(ZBmake2(nullptr, &image, bmp.get(), fixture.bytes.size(), 1), 1);
   int32_t rows = spec.height < 0 ? -spec.height : spec.height;
@@ -211,7 +214,9 @@ TEST(IntakeReplace, SecondIntakeReleasesTheFirstImage) {
   EXPECT_EQ(image.palette, nullptr);
   EXPECT_EQ(image.bitCount, 24);
   // The 8-bit image had a palette, the 24-bit one has none.
-  EXPECT_EQ(LiveGdiObjectCount(), gdiWithOne - 1);
+  if (GdiObjectsCounted()) {
+    EXPECT_EQ(LiveGdiObjectCount(), gdiWithOne - 1);
+  }
   ZBfree(nullptr, &image);
   EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
 }

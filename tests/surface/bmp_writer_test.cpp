@@ -13,6 +13,7 @@
 #include "surface/bmp_intake.h"
 #include "surface/bmp_writer.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/gdi_probe.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -37,6 +38,7 @@ struct WriterKindTest : WriterFixture, ::testing::WithParamInterface<BmpCase> {}
 
 TEST_P(WriterKindTest, WritesTheExpectedBytes) {
   const BmpSpec& spec = GetParam().spec;
+  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(BuildBmp(spec).bytes);
   for (int flip = 0; flip <= 1; flip++) {
     Take(spec, flip);
     std::string path = folder.Path("out" + std::to_string(flip) + ".bmp");

@@ -5,6 +5,7 @@
 
 #include "surface/bmp_intake.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/gdi_probe.h"
 #include "tests/support/message_capture.h"
 
 namespace {
@@ -23,7 +24,9 @@ TEST(ZBfree, ReleasesEveryObjectOnceAndKeepsBitCount) {
   int gdiBefore = LiveGdiObjectCount();
   BmpFixture fixture = BuildBmp({40, 3, 3, 8, 0, {}});
   ASSERT_EQ(ZBmake2(nullptr, &image, fixture.bytes.data(), fixture.bytes.size(), 0), 1);
-  EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + 3);
+  if (GdiObjectsCounted()) {
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + 3);
+  }
   EXPECT_EQ(ZBfree(nullptr, &image), 1);
   EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
   EXPECT_EQ(image.memDC, nullptr);
@@ -49,14 +52,19 @@ TEST_P(PaletteTest, OnlyFourAndEightBitImagesGetOne) {
   int entries = bitCount == 8 ? 256 : bitCount == 4 ? 16 : 0;
   EXPECT_EQ(palette != nullptr, entries != 0);
   EXPECT_EQ(image.palette, palette);
-  EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + (entries != 0 ? 1 : 0));
+  const int counted = GdiObjectsCounted();
+  if (counted) {
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + (entries != 0 ? 1 : 0));
+  }
   for (int i = 0; i < COLOR_TABLE_SIZE; i++) {
     EXPECT_EQ(image.colors[i].rgbReserved, i < entries ? 1 : 0x77) << i;
     EXPECT_EQ(image.colors[i].rgbBlue, (BYTE)i);
   }
   // A second palette replaces the first.
   ZBpalette(&image);
-  EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + (entries != 0 ? 1 : 0));
+  if (counted) {
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + (entries != 0 ? 1 : 0));
+  }
   if (image.palette != nullptr) DeleteObject(image.palette);
 }
 

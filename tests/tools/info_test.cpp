@@ -4,6 +4,7 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/with_path.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -18,22 +19,42 @@ TEST(EgntoolInfo, TextLine) {
                          std::to_string(egn.size()) + " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
 }
 
+// A file the system refuses is still described, with the system's own text for the refusal.
+struct UnexpandedFile {
+  const char* name;
+  std::vector<unsigned char> bytes;
+  const char* described;  // a part of its line; %s stands for the path
+};
+
 TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
   ScratchFolder folder;
-  WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});                      // type 7
-  WriteFileBytes(folder.Path("s.EGN"), {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41});          // set 10
-  WriteFileBytes(folder.Path("r.EGN"), {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41});          // runs out
-  WriteFileBytes(folder.Path("x.EGN"), {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42});    // not a BMP image
-  ToolRun run = RunEgntool({"info", folder.Path("t.EGN"), folder.Path("s.EGN"), folder.Path("r.EGN"), folder.Path("x.EGN")});
+  const UnexpandedFile files[] = {
+      {"t.EGN", {0x0F, 0xFF, 0xFF, 0xF4}, "type 7, 4 bytes packed, 11 bytes expanded, not expanded: %s is not support type(7)"},
+      {"s.EGN", {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41},
+       "set 10 (no parameters), type 0, 6 bytes packed, 1 bytes expanded, not expanded: %s names an unknown compression "
+       "setting (10); the file is damaged."},
+      {"h.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       "4294967295 bytes expanded, not expanded: %s would expand to 4294967295 bytes, more than the 1073741824 a "
+       "picture may take."},
+      {"r.EGN", {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41},
+       "not expanded: %s ends before its picture is complete; the file is damaged or cut short."},
+      {"x.EGN", {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42}, "2 bytes expanded, not a BMP image"},
+  };
+  std::vector<std::string> arguments = {"info"};
+  for (const UnexpandedFile& file : files) {
+    WriteFileBytes(folder.Path(file.name), file.bytes);
+    arguments.push_back(folder.Path(file.name));
+  }
+  ToolRun run = RunEgntool(arguments);
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = TextLines(run.out);
-  ASSERT_EQ(lines.size(), 4u) << run.out;
-  EXPECT_NE(lines[0].find("type 7, 4 bytes packed, 11 bytes expanded, not expanded: type 7 is not supported"),
-            std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("set 10 (no parameters)"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find("not expanded: parameter set 10 does not exist"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("not expanded: its stream ends before 11 bytes are expanded"), std::string::npos) << lines[2];
-  EXPECT_NE(lines[3].find("2 bytes expanded, not a BMP image"), std::string::npos) << lines[3];
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  for (size_t i = 0; i < lines.size(); i++) {
+    std::string path = folder.Path(files[i].name);
+    std::string described = WithPath(files[i].described, path);
+    ASSERT_GE(lines[i].size(), described.size()) << lines[i];
+    EXPECT_EQ(lines[i].substr(lines[i].size() - described.size()), described) << lines[i];
+  }
 }
 
 TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
@@ -44,7 +65,9 @@ TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> errors = TextLines(run.err);
   ASSERT_EQ(errors.size(), 2u) << run.err;
-  EXPECT_NE(errors[0].find(folder.Path("short.EGN")), std::string::npos);
+  EXPECT_EQ(errors[0], "egntool: " + folder.Path("short.EGN") + ": " +
+                           WithPath("%s is too short to be an EGN file; it is damaged or of another kind.",
+                                    folder.Path("short.EGN")));
   EXPECT_NE(errors[1].find(folder.Path("missing.EGN")), std::string::npos);
   EXPECT_EQ(TextLines(run.out).size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/with_path.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
 struct BadFile {
   const char* name;
   std::vector<unsigned char> bytes;
+  const char* message;  // %s stands for the path
 };
 
 TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
@@ -86,12 +88,14 @@ TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
   std::vector<unsigned char> set12 = good;
   set12[0] = (unsigned char)(set12[0] & 0xF3);  // complemented set 12
   const BadFile bad[] = {
-      {"short.EGN", {0x7F, 0xFF, 0xFF}},
-      {"longshort.EGN", {0xFC, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
-      {"type7.EGN", type7},
-      {"set12.EGN", set12},
-      {"runout.EGN", runOut},
-      {"huge.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF}},
+      {"short.EGN", {0x7F, 0xFF, 0xFF}, "%s is too short to be an EGN file; it is damaged or of another kind."},
+      {"longshort.EGN", {0xFC, 0xFF, 0xFF, 0xFF, 0x00, 0x00},
+       "%s is too short to be an EGN file; it is damaged or of another kind."},
+      {"type7.EGN", type7, "%s is not support type(7)"},
+      {"set12.EGN", set12, "%s names an unknown compression setting (12); the file is damaged."},
+      {"runout.EGN", runOut, "%s ends before its picture is complete; the file is damaged or cut short."},
+      {"huge.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF},
+       "%s would expand to 1073741825 bytes, more than the 1073741824 a picture may take."},
   };
   for (const BadFile& b : bad) {
     SCOPED_TRACE(b.name);
@@ -104,7 +108,8 @@ TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = TextLines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_NE(lines[0].find(folder.Path(b.name)), std::string::npos) << lines[0];
+    std::string path = folder.Path(b.name);
+    EXPECT_EQ(lines[0], "egntool: " + path + ": " + WithPath(b.message, path));
     EXPECT_EQ(FolderNames(out.path), (std::vector<std::string>{"first.BMP", "last.BMP"}));
   }
 }

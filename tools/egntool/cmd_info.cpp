@@ -82,12 +82,13 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
 }
 
 static int InfoFile(int json, const std::string& source, std::string* reason) {
-  std::vector<unsigned char> file;
+  EgnFile file;
   InfoRecord record = {};
-  if (!EgnFileRead(source, &file, &record.header, reason)) return 0;
-  record.fileLength = file.size();
+  if (!EgnFileRead(source, &file, reason)) return 0;
+  record.header = file.header;
+  record.fileLength = file.bytes.size();
   std::vector<unsigned char> image;
-  record.expanded = EgnFileExpand(file, record.header, &image, &record.reason);
+  record.expanded = EgnFileExpand(source, file, &image, &record.reason);
   if (record.expanded) InfoReadBmp(image, &record);
   std::string line = json ? InfoJson(source, record) : InfoText(source, record);
   printf("%s\n", line.c_str());

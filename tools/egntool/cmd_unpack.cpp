@@ -5,10 +5,9 @@
 #include "tools/egntool/file_io.h"
 
 static int UnpackFile(const std::string& source, const std::string& output, std::string* reason) {
-  std::vector<unsigned char> file;
-  EGNheader header;
+  EgnFile file;
   std::vector<unsigned char> image;
-  return EgnFileRead(source, &file, &header, reason) && EgnFileExpand(file, header, &image, reason) &&
+  return EgnFileRead(source, &file, reason) && EgnFileExpand(source, file, &image, reason) &&
          WriteWholeFile(output, image.data(), image.size(), reason);
 }
 

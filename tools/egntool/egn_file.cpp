@@ -3,36 +3,35 @@
 
 #include "tools/egntool/file_io.h"
 
-int EgnFileRead(const std::string& path, std::vector<unsigned char>* file, EGNheader* header,
-                std::string* reason) {
-  if (!ReadWholeFile(path, file, reason)) return 0;
-  if (!EGNreadHeader(file->data(), file->size(), header)) {
-    *reason = "it is shorter than its EGN header";
+// The fault's text, whole, however long the path.
+static std::string EgnFaultReason(const std::string& path, EGNfault fault,
+                                  const EGNheader& header) {
+  std::vector<char> text(path.size() + EGN_FAULT_TEXT_ROOM);
+  EGNcomposeFault(text.data(), text.size(), fault, path.c_str(), &header);
+  return text.data();
+}
+
+int EgnFileRead(const std::string& path, EgnFile* file, std::string* reason) {
+  if (!ReadWholeFile(path, &file->bytes, reason)) return 0;
+  file->fault = EGNcheckHeader(file->bytes.data(), file->bytes.size(), &file->header);
+  if (file->fault == EGN_FAULT_SHORT) {
+    *reason = EgnFaultReason(path, file->fault, file->header);
     return 0;
   }
   return 1;
 }
 
-int EgnFileExpand(const std::vector<unsigned char>& file, const EGNheader& header,
-                  std::vector<unsigned char>* image, std::string* reason) {
-  if (header.type != 0) {
-    *reason = "type " + std::to_string(header.type) + " is not supported";
+int EgnFileExpand(const std::string& path, const EgnFile& file, std::vector<unsigned char>* image,
+                  std::string* reason) {
+  EGNfault fault = file.fault;
+  if (fault == EGN_FAULT_NONE) {
+    image->assign((size_t)file.header.size + EGN_SPARE_BYTES, 0);
+    fault = EGNexpandFile(file.bytes.data(), file.bytes.size(), &file.header, image->data());
+  }
+  if (fault != EGN_FAULT_NONE) {
+    *reason = EgnFaultReason(path, fault, file.header);
     return 0;
   }
-  if (header.set >= EGN_SET_COUNT) {
-    *reason = "parameter set " + std::to_string(header.set) + " does not exist";
-    return 0;
-  }
-  if (header.size > EGN_LARGEST_SIZE) {
-    *reason = "its expanded size of " + std::to_string(header.size) + " bytes is above 1 GiB";
-    return 0;
-  }
-  image->assign((size_t)header.size + EGN_SPARE_BYTES, 0);
-  if (!EGNexpand(file.data() + header.streamOffset, file.size() - header.streamOffset, image->data(),
-                 header.size, header.set)) {
-    *reason = "its stream ends before " + std::to_string(header.size) + " bytes are expanded";
-    return 0;
-  }
-  image->resize(header.size);
+  image->resize(file.header.size);
   return 1;
 }

@@ -1,19 +1,23 @@
-// Reading EGN files for the egntool subcommands: the header, and the expansion with every check
-// that makes a file unfit to expand.
+// Reading EGN files for the egntool subcommands: the header and the expansion, checked and
+// refused by the system's own checks, in the system's own words.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "egn/egn_format.h"
+#include "egn/egn_check.h"
 
-// Reads the file at path and its header (complementing the first four bytes of *file). Returns 0
-// with *reason set when it cannot be read or is shorter than its header.
-int EgnFileRead(const std::string& path, std::vector<unsigned char>* file, EGNheader* header,
-                std::string* reason);
+struct EgnFile {
+  std::vector<unsigned char> bytes;  // the file as read, its first four bytes complemented
+  EGNheader header;
+  EGNfault fault;                    // the header's first fault
+};
 
-// Expands the stream of file, read by EgnFileRead, into *image (header.size bytes). Returns 0 with
-// *reason set for a type other than 0, a set without parameters, a size above the limit, or a
-// stream that ends too soon.
-int EgnFileExpand(const std::vector<unsigned char>& file, const EGNheader& header,
-                  std::vector<unsigned char>* image, std::string* reason);
+// Reads the file at path and checks its header. Returns 0 with *reason set when it cannot be read
+// or is shorter than its header; 1 otherwise, whatever other fault the header has.
+int EgnFileRead(const std::string& path, EgnFile* file, std::string* reason);
+
+// Expands file, read from path by EgnFileRead, into *image (header.size bytes). Returns 0 with
+// *reason set to the fault's text when the header has a fault or the stream ends too soon.
+int EgnFileExpand(const std::string& path, const EgnFile& file, std::vector<unsigned char>* image,
+                  std::string* reason);
