@@ -30,7 +30,7 @@ const char LOADED[] = "(loaded)";
 
 struct LoadCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   std::set<std::string> outcomes;  // what the failures of all its allocations must come to
 };
 
@@ -45,7 +45,7 @@ class LoadAllocationTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadAllocationTest, EachAllocationFailingInTurnIsReportedAndFreesTheRest) {
   ScratchFolder folder;
-  std::string path = folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().spec).bytes, 0, 0));
+  std::string path = folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().layout).bytes, 0, 0));
   ZBimage image;
   memset(&image, 0, sizeof image);
   int gdiBefore = LiveGdiObjectCount();
@@ -70,7 +70,7 @@ TEST_P(LoadAllocationTest, EachAllocationFailingInTurnIsReportedAndFreesTheRest)
     std::vector<CapturedMessage> messages = CaptureMessagesTake();
     if (loaded) {
       EXPECT_TRUE(messages.empty());
-      EXPECT_EQ(image.bitCount, GetParam().spec.bitCount);
+      EXPECT_EQ(image.bitCount, GetParam().layout.bitCount);
       EXPECT_NE(image.dibSection, nullptr);
       int paletted = image.bitCount == 4 || image.bitCount == 8;
       outcomes.insert(paletted && image.palette == nullptr ? NO_PALETTE : LOADED);

@@ -53,7 +53,7 @@ int SaveFailsWith(ZBimage* image, const std::string& target, const std::string& 
 
 struct SaveCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
 };
 
 // A bottom-up image in one block, a top-down one row by row, a 16-bit one converted row by row.
@@ -66,7 +66,7 @@ const SaveCase SAVE_CASES[] = {
 class DiskFailureTest : public ::testing::TestWithParam<SaveCase> {
  protected:
   void SetUp() override {
-    std::string source = folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().spec).bytes, 0, 0));
+    std::string source = folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().layout).bytes, 0, 0));
     memset(&image, 0, sizeof image);
     ASSERT_EQ(EGNload(nullptr, &image, source.c_str(), 1), 1);
     target = folder.Write("out.bmp", OLD_TARGET);

@@ -42,8 +42,8 @@ TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
   int set = 0;
   for (const BmpCase& kind : BMP_KINDS) {
     // Refused by the intake where DIB sections do not take the kind; the intake's tests say how.
-    if (!DibSectionsTake(kind.spec.bitCount)) continue;
-    BmpFixture fixture = BuildBmp(kind.spec);
+    if (!DibSectionsTake(kind.layout.bitCount)) continue;
+    BmpFixture fixture = BuildBmp(kind.layout);
     for (int longForm = 0; longForm <= 1; longForm++) {
       std::string path =
           folder.Write(std::string(kind.name) + ".egn", PackedEgn(fixture.bytes, set, longForm));
@@ -53,11 +53,11 @@ TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
         EXPECT_STREQ(image.sourcePath, path.c_str());
         EXPECT_EQ(image.imageCount, 1);
         EXPECT_EQ(image.imageNumber, 1);
-        EXPECT_EQ(image.bitCount, kind.spec.bitCount);
-        EXPECT_EQ(image.width, kind.spec.width);
+        EXPECT_EQ(image.bitCount, kind.layout.bitCount);
+        EXPECT_EQ(image.width, kind.layout.width);
         EXPECT_EQ(image.header.biSizeImage * 1u,
-                  fixture.stride * (size_t)(kind.spec.height < 0 ? -kind.spec.height
-                                                                 : kind.spec.height));
+                  fixture.stride * (size_t)(kind.layout.height < 0 ? -kind.layout.height
+                                                                 : kind.layout.height));
       }
     }
   }
@@ -186,7 +186,7 @@ TEST_F(LoaderTest, IntakeRefusalEmptiesTheRecord) {
 
 TEST_F(LoaderTest, ManyLoadsLeakNothing) {
   std::string eight = folder.Write("eight.egn", PackedEgn(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
-  std::string sixteen = folder.Write("sixteen.egn", PackedEgn(BuildBmp(BMP_KINDS[7].spec).bytes, 2, 1));
+  std::string sixteen = folder.Write("sixteen.egn", PackedEgn(BuildBmp(BMP_KINDS[7].layout).bytes, 2, 1));
   std::string bad = folder.Write("bad.egn", {0x4F, 0xFF, 0xFF, 0xF4});
   for (int i = 0; i < 1000; i++) {
     const std::string& path = i % 3 == 0 ? eight : i % 3 == 1 ? sixteen : bad;

@@ -35,7 +35,7 @@ class LongRunTest : public ::testing::Test {
     savePath[0] = '\0';
     // Pictures of every kind the fixtures make, and the bad-file suite.
     for (const BmpCase& kind : BMP_KINDS) {
-      good.push_back(folder.Write(std::string(kind.name) + ".egn", PackedEgn(BuildBmp(kind.spec).bytes, 3, 0)));
+      good.push_back(folder.Write(std::string(kind.name) + ".egn", PackedEgn(BuildBmp(kind.layout).bytes, 3, 0)));
     }
     for (const std::string& name : FolderNames(BAD_FILES_DIR)) {
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".egn") == 0) {

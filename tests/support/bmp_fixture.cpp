@@ -41,18 +41,18 @@ void FixtureColour(int i, unsigned char entry[4]) {
   entry[3] = 0xEE;
 }
 
-BmpFixture BuildBmp(const BmpSpec& spec) {
+BmpFixture BuildBmp(const BmpLayout& layout) {
   BmpFixture fixture;
-  fixture.colourCount = spec.bitCount == 8 ? 256 : (spec.bitCount == 4 || spec.bitCount == 2) ? 16 : 0;
-  int bitFields = spec.compression == 3;
-  int definedHeader = spec.headerSize == 40 || spec.headerSize == 52 || spec.headerSize == 56 ||
-                      spec.headerSize == 108 || spec.headerSize == 124;
-  size_t colourOffset = 14 + spec.headerSize + (bitFields && spec.headerSize == 40 ? 12 : 0);
+  fixture.colourCount = layout.bitCount == 8 ? 256 : (layout.bitCount == 4 || layout.bitCount == 2) ? 16 : 0;
+  int bitFields = layout.compression == 3;
+  int definedHeader = layout.headerSize == 40 || layout.headerSize == 52 || layout.headerSize == 56 ||
+                      layout.headerSize == 108 || layout.headerSize == 124;
+  size_t colourOffset = 14 + layout.headerSize + (bitFields && layout.headerSize == 40 ? 12 : 0);
   fixture.colourOffset = colourOffset;
   size_t masksBeforePixels = bitFields && !definedHeader ? 12 : 0;
   fixture.pixelOffset = colourOffset + 4 * (size_t)fixture.colourCount + masksBeforePixels;
-  fixture.stride = RowBytes(spec.width, spec.bitCount);
-  uint32_t rows = (uint32_t)(spec.height < 0 ? -(int64_t)spec.height : spec.height);
+  fixture.stride = RowBytes(layout.width, layout.bitCount);
+  uint32_t rows = (uint32_t)(layout.height < 0 ? -(int64_t)layout.height : layout.height);
   size_t total = fixture.pixelOffset + fixture.stride * rows;
   fixture.bytes.assign(total, 0);
   std::vector<unsigned char>& b = fixture.bytes;
@@ -60,12 +60,12 @@ BmpFixture BuildBmp(const BmpSpec& spec) {
   b[1] = 'M';
   PutLE(&b, 2, (uint32_t)total, 4);
   PutLE(&b, 10, (uint32_t)fixture.pixelOffset, 4);
-  PutLE(&b, 14, spec.headerSize, 4);
-  PutLE(&b, 18, (uint32_t)spec.width, 4);
-  PutLE(&b, 22, (uint32_t)spec.height, 4);
+  PutLE(&b, 14, layout.headerSize, 4);
+  PutLE(&b, 18, (uint32_t)layout.width, 4);
+  PutLE(&b, 22, (uint32_t)layout.height, 4);
   PutLE(&b, 26, 1, 2);
-  PutLE(&b, 28, spec.bitCount, 2);
-  PutLE(&b, 30, spec.compression, 4);
+  PutLE(&b, 28, layout.bitCount, 2);
+  PutLE(&b, 30, layout.compression, 4);
   // Fields the intake must not take: a wrong image size, resolution and colour counts.
   PutLE(&b, 34, 12345, 4);
   PutLE(&b, 38, 2835, 4);
@@ -74,7 +74,7 @@ BmpFixture BuildBmp(const BmpSpec& spec) {
   PutLE(&b, 50, 7, 4);
   if (bitFields) {
     size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
-    for (int i = 0; i < 3; i++) PutLE(&b, masksAt + 4 * (size_t)i, spec.masks[i], 4);
+    for (int i = 0; i < 3; i++) PutLE(&b, masksAt + 4 * (size_t)i, layout.masks[i], 4);
   }
   for (int i = 0; i < fixture.colourCount; i++) FixtureColour(i, &b[colourOffset + 4 * (size_t)i]);
   for (size_t at = fixture.pixelOffset; at < total; at++) {
@@ -90,24 +90,24 @@ static uint32_t GetLE(const std::vector<unsigned char>& bytes, size_t at, int wi
   return value;
 }
 
-BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpSpec* spec) {
-  spec->headerSize = GetLE(bytes, 14, 4);
-  spec->width = (int32_t)GetLE(bytes, 18, 4);
-  spec->height = (int32_t)GetLE(bytes, 22, 4);
-  spec->bitCount = (uint16_t)GetLE(bytes, 28, 2);
-  spec->compression = GetLE(bytes, 30, 4);
+BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout) {
+  layout->headerSize = GetLE(bytes, 14, 4);
+  layout->width = (int32_t)GetLE(bytes, 18, 4);
+  layout->height = (int32_t)GetLE(bytes, 22, 4);
+  layout->bitCount = (uint16_t)GetLE(bytes, 28, 2);
+  layout->compression = GetLE(bytes, 30, 4);
   BmpFixture fixture;
   fixture.bytes = bytes;
   fixture.pixelOffset = GetLE(bytes, 10, 4);
-  fixture.stride = RowBytes(spec->width, spec->bitCount);
+  fixture.stride = RowBytes(layout->width, layout->bitCount);
   fixture.colourCount =
-      spec->bitCount == 8 ? 256 : (spec->bitCount == 4 || spec->bitCount == 2) ? 16 : 0;
-  int definedHeader = spec->headerSize == 40 || spec->headerSize == 52 ||
-                      spec->headerSize == 56 || spec->headerSize == 108 || spec->headerSize == 124;
-  fixture.colourOffset = definedHeader ? 14 + spec->headerSize : 54;
+      layout->bitCount == 8 ? 256 : (layout->bitCount == 4 || layout->bitCount == 2) ? 16 : 0;
+  int definedHeader = layout->headerSize == 40 || layout->headerSize == 52 ||
+                      layout->headerSize == 56 || layout->headerSize == 108 || layout->headerSize == 124;
+  fixture.colourOffset = definedHeader ? 14 + layout->headerSize : 54;
   size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
   for (int i = 0; i < 3; i++) {
-    spec->masks[i] = spec->compression == 3 ? GetLE(bytes, masksAt + 4 * (size_t)i, 4) : 0;
+    layout->masks[i] = layout->compression == 3 ? GetLE(bytes, masksAt + 4 * (size_t)i, 4) : 0;
   }
   return fixture;
 }
@@ -116,11 +116,11 @@ static void AppendLE(std::vector<unsigned char>* bytes, uint32_t value, int widt
   for (int i = 0; i < width; i++) bytes->push_back((unsigned char)(value >> (8 * i)));
 }
 
-std::vector<unsigned char> ExpectedSave(const BmpSpec& spec, const BmpFixture& fixture, int flip) {
-  uint32_t rows = (uint32_t)(spec.height < 0 ? -(int64_t)spec.height : spec.height);
-  int outBits = spec.bitCount == 16 ? 24 : spec.bitCount;
-  size_t outStride = RowBytes(spec.width, outBits);
-  uint32_t colours = spec.bitCount == 16 ? 0 : (uint32_t)fixture.colourCount;
+std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture, int flip) {
+  uint32_t rows = (uint32_t)(layout.height < 0 ? -(int64_t)layout.height : layout.height);
+  int outBits = layout.bitCount == 16 ? 24 : layout.bitCount;
+  size_t outStride = RowBytes(layout.width, outBits);
+  uint32_t colours = layout.bitCount == 16 ? 0 : (uint32_t)fixture.colourCount;
   uint32_t pixelOffset = 54 + 4 * colours;
   uint32_t imageSize = (uint32_t)(outStride * rows);
   std::vector<unsigned char> out;
@@ -130,7 +130,7 @@ std::vector<unsigned char> ExpectedSave(const BmpSpec& spec, const BmpFixture& f
   AppendLE(&out, 0, 4);
   AppendLE(&out, pixelOffset, 4);
   AppendLE(&out, 40, 4);
-  AppendLE(&out, (uint32_t)spec.width, 4);
+  AppendLE(&out, (uint32_t)layout.width, 4);
   AppendLE(&out, rows, 4);
   AppendLE(&out, 1, 2);
   AppendLE(&out, (uint32_t)outBits, 2);
@@ -143,22 +143,22 @@ std::vector<unsigned char> ExpectedSave(const BmpSpec& spec, const BmpFixture& f
   for (uint32_t i = 0; i < colours; i++) {
     const unsigned char* entry = &fixture.bytes[fixture.colourOffset + 4 * i];
     out.insert(out.end(), entry, entry + 3);
-    out.push_back(spec.bitCount == 2 ? 0 : 1);
+    out.push_back(layout.bitCount == 2 ? 0 : 1);
   }
-  int is565 = spec.compression == 3 && spec.masks[0] == 0xF800 && spec.masks[1] == 0x07E0 &&
-              spec.masks[2] == 0x001F;
+  int is565 = layout.compression == 3 && layout.masks[0] == 0xF800 && layout.masks[1] == 0x07E0 &&
+              layout.masks[2] == 0x001F;
   // The picture as shown: the file's bottom row first, unless the source was stored top-down;
   // flip turns it upside down once more.
-  int reverse = (spec.height < 0) != (flip != 0);
+  int reverse = (layout.height < 0) != (flip != 0);
   for (uint32_t y = 0; y < rows; y++) {
     uint32_t sourceRow = reverse ? rows - 1 - y : y;
     const unsigned char* in = &fixture.bytes[fixture.pixelOffset + sourceRow * fixture.stride];
-    if (spec.bitCount != 16) {
+    if (layout.bitCount != 16) {
       out.insert(out.end(), in, in + fixture.stride);
       continue;
     }
     size_t rowStart = out.size();
-    for (int32_t x = 0; x < spec.width; x++) {
+    for (int32_t x = 0; x < layout.width; x++) {
       unsigned v = (unsigned)(in[2 * x] | in[2 * x + 1] << 8);
       unsigned red = is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8;
       unsigned green = is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8;

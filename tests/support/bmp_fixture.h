@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-struct BmpSpec {
+struct BmpLayout {
   uint32_t headerSize;  // information header: 40, 52, 56, 108, 124, or any other
   int32_t width;
   int32_t height;       // negative: rows stored top-down
@@ -21,7 +21,7 @@ struct BmpSpec {
 
 struct BmpCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
 };
 
 // Every bit count, bit fields 5-6-5 and 5-5-5, the defined header sizes and another one, odd
@@ -42,16 +42,16 @@ void FixtureColour(int i, unsigned char entry[4]);
 // A complete BMP file image: the colour table after the information header; the masks right
 // after a 40-byte header, inside a longer one of the defined sizes, and right before the pixels
 // for any other size. Pixel bytes follow a pattern that differs in every row, padding included.
-BmpFixture BuildBmp(const BmpSpec& spec);
+BmpFixture BuildBmp(const BmpLayout& layout);
 
 // The description of a BMP file image made elsewhere (by ImageMagick, say), read as the format
 // defines it.
-BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpSpec* spec);
+BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout);
 
 // The bytes the writer makes of the fixture taken in with flip: rows bottom-up as shown, the
 // 16-bit rows converted to 24 bits with zero padding, reserved colour bytes as the record holds
 // them (1 after a palette was built, 0 in a record that was zero).
-std::vector<unsigned char> ExpectedSave(const BmpSpec& spec, const BmpFixture& fixture, int flip);
+std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture, int flip);
 
 // A heap copy of exactly length bytes, so that a read past the end is caught.
 std::unique_ptr<unsigned char[]> ExactCopy(const unsigned char* data, size_t length);

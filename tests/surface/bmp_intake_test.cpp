@@ -27,29 +27,29 @@ class IntakeTest : public ::testing::TestWithParam<BmpCase> {
 };
 
 TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
-  const BmpSpec& spec = GetParam().spec;
-  BmpFixture fixture = BuildBmp(spec);
-  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
+  const BmpLayout& layout = GetParam().layout;
+  BmpFixture fixture = BuildBmp(layout);
+  if (!DibSectionsTake(layout.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
   auto bmp = ExactCopy(fixture.bytes.data(), fixture.bytes.size());
   ASSERT_EQ(ZBmake2(nullptr, &image, bmp.get(), fixture.bytes.size(), 0), 1);
   EXPECT_TRUE(CaptureMessagesTake().empty());
 
-  int32_t rows = spec.height < 0 ? -spec.height : spec.height;
-  EXPECT_EQ(image.bitCount, spec.bitCount);
+  int32_t rows = layout.height < 0 ? -layout.height : layout.height;
+  EXPECT_EQ(image.bitCount, layout.bitCount);
   EXPECT_EQ(image.orientation, 1);
-  EXPECT_EQ(image.width, spec.width);
+  EXPECT_EQ(image.width, layout.width);
   EXPECT_EQ(image.height, rows);
   EXPECT_NE(image.memDC, nullptr);
   EXPECT_NE(image.dibSection, nullptr);
   EXPECT_NE(image.oldBitmap, nullptr);
-  EXPECT_EQ(image.palette != nullptr, spec.bitCount == 4 || spec.bitCount == 8);
+  EXPECT_EQ(image.palette != nullptr, layout.bitCount == 4 || layout.bitCount == 8);
   const BITMAPINFOHEADER& h = image.header;
   EXPECT_EQ(h.biSize, 40u);
-  EXPECT_EQ(h.biWidth, spec.width);
+  EXPECT_EQ(h.biWidth, layout.width);
   EXPECT_EQ(h.biHeight, rows);
   EXPECT_EQ(h.biPlanes, 1);
-  EXPECT_EQ(h.biBitCount, spec.bitCount);
-  EXPECT_EQ(h.biCompression, spec.compression == 3 ? 3u : 0u);
+  EXPECT_EQ(h.biBitCount, layout.bitCount);
+  EXPECT_EQ(h.biCompression, layout.compression == 3 ? 3u : 0u);
   EXPECT_EQ(h.biSizeImage, fixture.stride * (size_t)rows);
   EXPECT_EQ(h.biXPelsPerMeter, 0);
   EXPECT_EQ(h.biYPelsPerMeter, 0);
@@ -61,18 +61,18 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
     EXPECT_EQ(image.colors[i].rgbBlue, entry[0]) << i;
     EXPECT_EQ(image.colors[i].rgbGreen, entry[1]) << i;
     EXPECT_EQ(image.colors[i].rgbRed, entry[2]) << i;
-    EXPECT_EQ(image.colors[i].rgbReserved, spec.bitCount == 2 ? 0 : 1) << i;
+    EXPECT_EQ(image.colors[i].rgbReserved, layout.bitCount == 2 ? 0 : 1) << i;
   }
-  if (spec.compression == 3) {
+  if (layout.compression == 3) {
     uint32_t masks[3];
     memcpy(masks, image.colors, sizeof masks);
-    EXPECT_EQ(masks[0], spec.masks[0]);
-    EXPECT_EQ(masks[1], spec.masks[1]);
-    EXPECT_EQ(masks[2], spec.masks[2]);
+    EXPECT_EQ(masks[0], layout.masks[0]);
+    EXPECT_EQ(masks[1], layout.masks[1]);
+    EXPECT_EQ(masks[2], layout.masks[2]);
   }
   // The DIB holds the rows bottom-up whatever order the file kept them in.
   for (int32_t y = 0; y < rows; y++) {
-    int32_t fileRow = spec.height < 0 ? rows - 1 - y : y;
+    int32_t fileRow = layout.height < 0 ? rows - 1 - y : y;
     EXPECT_EQ(memcmp(image.bits + (size_t)y * fixture.stride,
                      &fixture.bytes[fixture.pixelOffset + (size_t)fileRow * fixture.stride],
                      fixture.stride),
@@ -82,7 +82,7 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
 }
 
 TEST_P(IntakeTest, OneByteShortIsRefused) {
-  BmpFixture fixture = BuildBmp(GetParam().spec);
+  BmpFixture fixture = BuildBmp(GetParam().layout);
   size_t length = fixture.bytes.size() - 1;
   auto bmp = ExactCopy(fixture.bytes.data(), length);
   EXPECT_EQ(ZBmake2(nullptr, &image, bmp.get(), length, 0), 0);
@@ -96,12 +96,12 @@ TEST_P(IntakeTest, OneByteShortIsRefused) {
 }
 
 TEST_P(IntakeTest, FlipMakesTheDibTopDown) {
-  const BmpSpec& spec = GetParam().spec;
-  BmpFixture fixture = BuildBmp(spec);
-  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
+  const BmpLayout& layout = GetParam().layout;
+  BmpFixture fixture = BuildBmp(layout);
+  if (!DibSectionsTake(layout.bitCount)) return ExpectDibSectionRefusal(fixture.bytes);
   auto bmp = ExactCopy(fixture.bytes.data(), fixture.bytes.size());
   ASSERT_EQ(ZBmake2(nullptr, &image, bmp.get(), fixture.bytes.size(), 1), 1);
-  int32_t rows = spec.height < 0 ? -spec.height : spec.height;
+  int32_t rows = layout.height < 0 ? -layout.height : layout.height;
   EXPECT_EQ(image.orientation, -1);
   EXPECT_EQ(image.height, rows);
   EXPECT_EQ(image.header.biHeight, -rows);
@@ -117,7 +117,7 @@ const char DIMENSION_TEXT[] =
 
 struct RefusalCase {
   const char* name;
-  BmpSpec spec;
+  BmpLayout layout;
   size_t patchAt;   // 0: no patch
   uint32_t patch;   // a 16- or 32-bit little-endian value written at patchAt
   int patchWidth;
@@ -160,7 +160,7 @@ TEST_P(RefusalTest, ShowsItsMessageAndLeavesTheRecordEmpty) {
   BmpFixture held = BuildBmp({40, 4, 4, 8, 0, {}});
   ASSERT_EQ(ZBmake2(nullptr, &image, held.bytes.data(), held.bytes.size(), 0), 1);
 
-  BmpFixture fixture = BuildBmp(c.spec);
+  BmpFixture fixture = BuildBmp(c.layout);
   for (int i = 0; i < c.patchWidth; i++) {
     fixture.bytes[c.patchAt + (size_t)i] = (unsigned char)(c.patch >> (8 * i));
   }

@@ -25,8 +25,8 @@ struct WriterFixture : ::testing::Test {
     CaptureMessagesBegin();
   }
   void TearDown() override { ZBfree(nullptr, &image); }
-  void Take(const BmpSpec& spec, int flip) {
-    fixture = BuildBmp(spec);
+  void Take(const BmpLayout& layout, int flip) {
+    fixture = BuildBmp(layout);
     ASSERT_EQ(ZBmake2(nullptr, &image, fixture.bytes.data(), fixture.bytes.size(), flip), 1);
   }
   ZBimage image;
@@ -37,21 +37,21 @@ struct WriterFixture : ::testing::Test {
 struct WriterKindTest : WriterFixture, ::testing::WithParamInterface<BmpCase> {};
 
 TEST_P(WriterKindTest, WritesTheExpectedBytes) {
-  const BmpSpec& spec = GetParam().spec;
-  if (!DibSectionsTake(spec.bitCount)) return ExpectDibSectionRefusal(BuildBmp(spec).bytes);
+  const BmpLayout& layout = GetParam().layout;
+  if (!DibSectionsTake(layout.bitCount)) return ExpectDibSectionRefusal(BuildBmp(layout).bytes);
   for (int flip = 0; flip <= 1; flip++) {
-    Take(spec, flip);
+    Take(layout, flip);
     std::string path = folder.Path("out" + std::to_string(flip) + ".bmp");
     BITMAPINFOHEADER headerBefore = image.header;
     ASSERT_EQ(ZBsave(nullptr, path.c_str(), &image), 1);
-    EXPECT_EQ(ReadFileBytes(path), ExpectedSave(spec, fixture, flip)) << "flip " << flip;
+    EXPECT_EQ(ReadFileBytes(path), ExpectedSave(layout, fixture, flip)) << "flip " << flip;
     EXPECT_TRUE(CaptureMessagesTake().empty());
     EXPECT_EQ(image.header.biHeight, headerBefore.biHeight);
     // Only a 16-bit image keeps BI_BITFIELDS in its record.
-    EXPECT_EQ(image.header.biCompression, spec.bitCount == 16 ? headerBefore.biCompression : 0u);
+    EXPECT_EQ(image.header.biCompression, layout.bitCount == 16 ? headerBefore.biCompression : 0u);
     // A second save writes the same file.
     ASSERT_EQ(ZBsave(nullptr, path.c_str(), &image), 1);
-    EXPECT_EQ(ReadFileBytes(path), ExpectedSave(spec, fixture, flip));
+    EXPECT_EQ(ReadFileBytes(path), ExpectedSave(layout, fixture, flip));
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out0.bmp", "out1.bmp"}));
 }
@@ -78,8 +78,8 @@ const Conversion16Case CONVERSION_16_CASES[] = {
 
 TEST_F(WriterFixture, SixteenBitPixelsConvertByTheirMasks) {
   for (const Conversion16Case& c : CONVERSION_16_CASES) {
-    BmpSpec spec = {40, 1, 1, 16, c.compression, {c.masks[0], c.masks[1], c.masks[2]}};
-    fixture = BuildBmp(spec);
+    BmpLayout layout = {40, 1, 1, 16, c.compression, {c.masks[0], c.masks[1], c.masks[2]}};
+    fixture = BuildBmp(layout);
     fixture.bytes[fixture.pixelOffset] = (unsigned char)c.pixel;
     fixture.bytes[fixture.pixelOffset + 1] = (unsigned char)(c.pixel >> 8);
     ASSERT_EQ(ZBmake2(nullptr, &image, fixture.bytes.data(), fixture.bytes.size(), 0), 1);
@@ -154,14 +154,14 @@ TEST_F(WriterFixture, ExistingTargetIsReplacedWhole) {
 // A write that fails part way, in a child limited to a file size below the picture's: the old
 // file stays byte for byte, no temporary file is left, and the write error names the path.
 TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
-  const BmpSpec specs[] = {{40, 64, 64, 24, 0, {}}, {40, 64, 64, 16, 0, {}},
+  const BmpLayout layouts[] = {{40, 64, 64, 24, 0, {}}, {40, 64, 64, 16, 0, {}},
                            {40, 64, -64, 32, 0, {}}};
   std::string path = folder.Path("keep.bmp");
   std::vector<unsigned char> old(300, 0x5A);
-  for (const BmpSpec& spec : specs) {
+  for (const BmpLayout& layout : layouts) {
     for (rlim_t limit : {(rlim_t)0, (rlim_t)20, (rlim_t)4096}) {
       WriteFileBytes(path, old);
-      Take(spec, 0);
+      Take(layout, 0);
       pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
@@ -178,7 +178,7 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
       int status = 0;
       ASSERT_EQ(waitpid(child, &status, 0), child);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << spec.bitCount << " bits, limit " << limit;
+          << layout.bitCount << " bits, limit " << limit;
       EXPECT_EQ(ReadFileBytes(path), old);
       EXPECT_EQ(folder.Names(), (std::vector<std::string>{"keep.bmp"}));
     }

@@ -32,9 +32,9 @@ const PictureCase PICTURES[] = {
 };
 
 std::vector<unsigned char> Expected(const std::vector<unsigned char>& bmp) {
-  BmpSpec spec;
-  BmpFixture fixture = ParseBmp(bmp, &spec);
-  return ExpectedSave(spec, fixture, 0);
+  BmpLayout layout;
+  BmpFixture fixture = ParseBmp(bmp, &layout);
+  return ExpectedSave(layout, fixture, 0);
 }
 
 TEST(Convert, RealPicturesOfEveryKind) {
@@ -56,10 +56,10 @@ TEST(Convert, RealPicturesOfEveryKind) {
   for (const char* kind : {"bits2_w5", "bits24_w1_topdown", "bits16_555_v4_topdown"}) {
     for (const BmpCase& c : BMP_KINDS) {
       if (std::string(c.name) != kind) continue;
-      BmpFixture fixture = BuildBmp(c.spec);
+      BmpFixture fixture = BuildBmp(c.layout);
       egnFiles.push_back(folder.Path(std::string(kind) + ".egn"));
       WriteFileBytes(egnFiles.back(), PackedEgn(fixture.bytes, set++ % 10, 0));
-      expected.push_back(ExpectedSave(c.spec, fixture, 0));
+      expected.push_back(ExpectedSave(c.layout, fixture, 0));
     }
   }
   std::vector<std::string> arguments = {"convert", "-q"};
