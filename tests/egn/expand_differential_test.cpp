@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,25 +23,32 @@ struct StreamKind {
   int literals;       // items in the other groups that are literals
   int offsetZero;     // matches with offset 0
   int beforeStart;    // matches whose offset may reach before the start of the output
+  int offsetOne;      // matches with offset 1, the runs of one byte
   int smallOffset;    // matches with an offset of 1 to 20, the repeated-period cases
   int cutShort;       // 1: the stream is then cut at a random point
   int maxItems;
+  int rounds;         // streams of the kind for each set
 };
 
+// The long kinds run through the decoder's uncut bulk and over into its end, where items are cut.
 const StreamKind STREAM_KINDS[] = {
-    {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0},
-    {"valid-looking items", 0, 10, 50, 0, 0, 30, 0, 120},
-    {"FF-heavy flags", 0, 80, 70, 0, 0, 30, 0, 120},
-    {"all literals", 0, 100, 100, 0, 0, 0, 0, 120},
-    {"matches before the start", 0, 5, 30, 5, 60, 20, 0, 40},
-    {"offset 0", 0, 10, 40, 40, 10, 20, 0, 80},
-    {"small offsets, long matches", 0, 5, 20, 0, 0, 90, 0, 40},
-    {"streams cut short", 0, 20, 50, 5, 10, 30, 1, 80},
+    {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0, 0, 400},
+    {"valid-looking items", 0, 10, 50, 0, 0, 10, 30, 0, 120, 400},
+    {"FF-heavy flags", 0, 80, 70, 0, 0, 10, 30, 0, 120, 400},
+    {"all literals", 0, 100, 100, 0, 0, 0, 0, 0, 120, 400},
+    {"matches before the start", 0, 5, 30, 5, 60, 30, 20, 0, 40, 400},
+    {"offset 0", 0, 10, 40, 40, 10, 20, 20, 0, 80, 400},
+    {"small offsets, long matches", 0, 5, 20, 0, 0, 20, 90, 0, 40, 400},
+    {"streams cut short", 0, 20, 50, 5, 10, 20, 30, 1, 80, 400},
+    {"long streams", 0, 20, 40, 2, 2, 30, 40, 0, 3000, 40},
+    {"long runs of one byte", 0, 5, 10, 1, 1, 80, 30, 0, 3000, 40},
+    {"long streams cut short", 0, 20, 40, 2, 2, 30, 40, 1, 3000, 40},
 };
 
 struct Generated {
   std::vector<unsigned char> stream;
   uint32_t size;
+  size_t produced;  // what the whole stream makes
 };
 
 // mt19937 yields 32-bit values in a wider type.
@@ -55,6 +63,8 @@ unsigned MatchWord(std::mt19937* random, const StreamKind& kind, const EGNparame
     offset = 0;
   } else if (Percent(random) < (unsigned)kind.beforeStart || produced == 0) {
     offset = Next(random) & mask;
+  } else if (Percent(random) < (unsigned)kind.offsetOne) {
+    offset = 1;
   } else if (Percent(random) < (unsigned)kind.smallOffset) {
     offset = 1 + Next(random) % 20;
   } else {
@@ -73,6 +83,7 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
     g.stream.resize(Next(random) % 300);
     for (unsigned char& byte : g.stream) byte = (unsigned char)Next(random);
     g.size = (uint32_t)(Next(random) % 2500);
+    g.produced = 0;
     return g;
   }
   const EGNparameters p = EGN_PARAMETER_SETS[set];
@@ -103,6 +114,7 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
   if (pick < 40 && produced > 0) size = produced - Next(random) % (produced < 40 ? produced : 40);
   if (pick >= 85) size = produced + 1 + Next(random) % 20;
   g.size = (uint32_t)size;
+  g.produced = produced;
   if (kind.cutShort) g.stream.resize(Next(random) % (g.stream.size() + 1));
   return g;
 }
@@ -110,39 +122,46 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
 enum { CANARY_BYTES = 64, CANARY = 0xA5 };
 
 // Expands from a heap copy of exactly the stream's length into size + 16 bytes followed by a
-// canary, and checks result, output and canary against the reference. Returns the result code.
-int ExpectSameAsReference(const std::vector<unsigned char>& stream, uint32_t size, int set) {
-  const EGNparameters p = EGN_PARAMETER_SETS[set];
-  std::vector<unsigned char> reference;
-  int expected = ReferenceExpand(stream, p.offsetBits, p.minLength, size, &reference);
+// canary, checks the canary and hands back the first size bytes. Returns the result code.
+int ExpandGuarded(const std::vector<unsigned char>& stream, uint32_t size, int set, std::vector<unsigned char>* output) {
   unsigned char* input = (unsigned char*)malloc(stream.size() ? stream.size() : 1);
   if (!stream.empty()) memcpy(input, stream.data(), stream.size());
   size_t outLength = (size_t)size + EGN_SPARE_BYTES + CANARY_BYTES;
   unsigned char* out = (unsigned char*)malloc(outLength);
   memset(out, CANARY, outLength);
   int result = EGNexpand(input, stream.size(), out, size, set);
-  EXPECT_EQ(result, expected);
-  if (result && expected && size > 0) {
-    EXPECT_EQ(memcmp(out, reference.data(), size), 0) << "output differs";
-  }
   for (size_t i = (size_t)size + EGN_SPARE_BYTES; i < outLength; i++) {
     if (out[i] != CANARY) {
       ADD_FAILURE() << "written past size + 16 at " << i;
       break;
     }
   }
+  output->assign(out, out + size);
   free(out);
   free(input);
+  return result;
+}
+
+// Checks result and output against the reference. Returns the reference's result code.
+int ExpectSameAsReference(const std::vector<unsigned char>& stream, uint32_t size, int set) {
+  const EGNparameters p = EGN_PARAMETER_SETS[set];
+  std::vector<unsigned char> reference;
+  int expected = ReferenceExpand(stream, p.offsetBits, p.minLength, size, &reference);
+  std::vector<unsigned char> out;
+  int result = ExpandGuarded(stream, size, set, &out);
+  EXPECT_EQ(result, expected);
+  if (result && expected) {
+    EXPECT_TRUE(out == reference) << "output differs";
+  }
   return expected;
 }
 
 TEST(EgnExpandDifferential, AgreesWithTheReferenceOnGeneratedStreams) {
-  enum { ROUNDS_PER_KIND_AND_SET = 400 };
   std::mt19937 random(20240611);
   for (const StreamKind& kind : STREAM_KINDS) {
     int results[2] = {0, 0};
     for (int set = 0; set < EGN_SET_COUNT; set++) {
-      for (int round = 0; round < ROUNDS_PER_KIND_AND_SET; round++) {
+      for (int round = 0; round < kind.rounds; round++) {
         Generated g = Generate(&random, kind, set);
         SCOPED_TRACE(std::string(kind.name) + ", set " + std::to_string(set) + ", round " +
                      std::to_string(round));
@@ -153,6 +172,31 @@ TEST(EgnExpandDifferential, AgreesWithTheReferenceOnGeneratedStreams) {
     // Each kind must reach both outcomes for the comparison to cover both.
     EXPECT_GT(results[0], 0) << kind.name;
     EXPECT_GT(results[1], 0) << kind.name;
+  }
+}
+
+// Every size near the end of a long stream, so that the output's end falls on each kind of item
+// and the uncut bulk hands over to the cut end at every point: within the last sixteen of the
+// set's longest matches, all sizes close to the end and a spread of the rest. A shorter output is
+// the reference's prefix.
+TEST(EgnExpandDifferential, AgreesAtEverySizeNearTheEnd) {
+  const StreamKind kind = {"runs near the end", 0, 10, 30, 1, 1, 50, 40, 0, 1500, 1};
+  std::mt19937 random(7);
+  for (int set = 0; set < EGN_SET_COUNT; set++) {
+    const EGNparameters p = EGN_PARAMETER_SETS[set];
+    Generated g = Generate(&random, kind, set);
+    std::vector<unsigned char> reference;
+    ASSERT_EQ(ReferenceExpand(g.stream, p.offsetBits, p.minLength, (uint32_t)g.produced, &reference), 1);
+    const size_t longest = (0xFFFFu >> p.offsetBits) + (size_t)p.minLength;
+    const size_t window = 16 * longest < g.produced ? 16 * longest : g.produced;
+    const size_t step = window / 400 + 1;
+    for (size_t back = 0; back <= window; back += back < 64 ? 1 : step) {
+      const uint32_t size = (uint32_t)(g.produced - back);
+      SCOPED_TRACE("set " + std::to_string(set) + ", size " + std::to_string(size));
+      std::vector<unsigned char> out;
+      ASSERT_EQ(ExpandGuarded(g.stream, size, set, &out), 1);
+      ASSERT_TRUE(std::equal(out.begin(), out.end(), reference.begin())) << "output differs";
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // egntool: the command-line converter and encoder for EGN files. Registers the subcommands and
 // turns usage errors into exit status 2.
 #include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "egn/egn_format.h"
 #include "tools/egntool/batch.h"
@@ -24,6 +27,12 @@ static void AddBatchOptions(CLI::App* command, BatchOptions* options, std::vecto
 }
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A batch expands one picture after another: buffers handed back to the kernel after each file
+  // would be faulted in and cleared again for the next, which doubles the system time.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
   CLI::App app("Converts, inspects, unpacks and packs EGN pictures.", "egntool");
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);
