@@ -235,11 +235,15 @@ int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, ui
   size_t out = 0;
   while (size - out >= parameters.groupRoom && srcLength - in >= EXPAND_GROUP_READ) {
     // Groups of eight literals, where a picture is noisy, are copied by a loop of their own, which
-    // leaves room for the group after them.
-    while (src[in] == 0xFF && srcLength - in >= EXPAND_GROUP_READ + 9 && size - out >= parameters.groupRoom + 8) {
+    // leaves room for the group after them: both limits are counted in whole groups beforehand.
+    size_t literalGroups = (srcLength - in - EXPAND_GROUP_READ) / 9;
+    size_t outputGroups = (size - out - parameters.groupRoom) / 8;
+    if (outputGroups < literalGroups) literalGroups = outputGroups;
+    while (literalGroups != 0 && src[in] == 0xFF) {
       memcpy(dst + out, src + in + 1, 8);
       in += 9;
       out += 8;
+      literalGroups--;
     }
     EXPgroup(src, &in, dst, &out, size, 0, &parameters, &run);
   }

@@ -7,15 +7,17 @@
 
 #include "egn/egn_format.h"
 
-enum { MATCH_HASH_BITS = 16 };
+// The hash table grows with the text up to 2^16 heads, so a small input does not pay for a large
+// table.
+enum { MATCH_HASH_MIN_BITS = 8, MATCH_HASH_MAX_BITS = 16 };
 // Candidates examined per search: bounds the time on data where many positions share a hash, at
 // the cost of an occasional shorter match.
 enum { MATCH_CHAIN_LIMIT = 128 };
 
-static size_t EGNmatchHash(const unsigned char* bytes, size_t count) {
+static size_t EGNmatchHash(const EGNmatcher* matcher, const unsigned char* bytes) {
   uint32_t value = 0;
-  for (size_t i = 0; i < count; i++) value = value << 8 | bytes[i];
-  return (size_t)((value * 2654435761u) >> (32 - MATCH_HASH_BITS));
+  for (size_t i = 0; i < matcher->minLength; i++) value = value << 8 | bytes[i];
+  return (size_t)((value * 2654435761u) >> (32 - matcher->hashBits));
 }
 
 int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length, int set) {
@@ -27,7 +29,11 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
   if (length > SIZE_MAX - matcher->window) return 0;
   matcher->textLength = matcher->window + length;
   matcher->text = (unsigned char*)malloc(matcher->textLength);
-  matcher->head = (size_t*)calloc((size_t)1 << MATCH_HASH_BITS, sizeof(size_t));
+  matcher->hashBits = MATCH_HASH_MIN_BITS;
+  while (matcher->hashBits < MATCH_HASH_MAX_BITS && ((size_t)1 << matcher->hashBits) < length) {
+    matcher->hashBits++;
+  }
+  matcher->head = (size_t*)calloc((size_t)1 << matcher->hashBits, sizeof(size_t));
   matcher->previous = (size_t*)calloc(matcher->window + 1, sizeof(size_t));
   if (!matcher->text || !matcher->head || !matcher->previous) {
     EGNmatcherFree(matcher);
@@ -49,7 +55,7 @@ static void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
   size_t last = matcher->textLength - matcher->minLength;
   size_t end = position < last + 1 ? position : last + 1;
   for (size_t p = matcher->inserted; p < end; p++) {
-    size_t hash = EGNmatchHash(matcher->text + p, matcher->minLength);
+    size_t hash = EGNmatchHash(matcher, matcher->text + p);
     matcher->previous[p & matcher->window] = matcher->head[hash];
     matcher->head[hash] = p + 1;
   }
@@ -63,7 +69,7 @@ size_t EGNmatcherFind(EGNmatcher* matcher, size_t position, size_t* offset) {
   const unsigned char* text = matcher->text;
   size_t limit = left < matcher->maxLength ? left : matcher->maxLength;
   size_t best = 0;
-  size_t candidate = matcher->head[EGNmatchHash(text + position, matcher->minLength)];
+  size_t candidate = matcher->head[EGNmatchHash(matcher, text + position)];
   // The chains are ordered newest first; an entry of previous is overwritten only by a position a
   // whole window later, so every link read within the window is current.
   for (int steps = 0; candidate != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {

@@ -12,6 +12,7 @@ struct EGNmatcher {
   size_t window;         // largest offset, 2^b - 1
   size_t minLength;
   size_t maxLength;
+  int hashBits;
   size_t* head;          // per hash: last position inserted + 1, 0 for none
   size_t* previous;      // per position modulo window + 1: the position inserted before it + 1
   size_t inserted;       // positions below this are in the chains
