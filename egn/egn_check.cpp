@@ -8,9 +8,7 @@
 // The most a stream of streamLength bytes can expand to: every item a match of the set's longest
 // length, each taking at least two bytes.
 static uint64_t EGNlargestExpansion(size_t streamLength, int set) {
-  const EGNparameters* parameters = &EGN_PARAMETER_SETS[set];
-  uint64_t longestMatch = (0xFFFFu >> parameters->offsetBits) + (unsigned)parameters->minLength;
-  return ((uint64_t)streamLength / 2 + 1) * longestMatch;
+  return ((uint64_t)streamLength / 2 + 1) * EGNlongestMatch(set);
 }
 
 EGNfault EGNcheckHeader(unsigned char* file, size_t length, EGNheader* header) {

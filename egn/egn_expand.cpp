@@ -228,8 +228,7 @@ int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, ui
   parameters.offsetBits = EGN_PARAMETER_SETS[set].offsetBits;
   parameters.offsetMask = (1u << parameters.offsetBits) - 1;
   parameters.minLength = (size_t)EGN_PARAMETER_SETS[set].minLength;
-  const size_t longestMatch = (0xFFFFu >> parameters.offsetBits) + parameters.minLength;
-  parameters.groupRoom = EXPAND_GROUP_ITEMS * longestMatch + 2 * EXPAND_STORE;
+  parameters.groupRoom = EXPAND_GROUP_ITEMS * EGNlongestMatch(set) + 2 * EXPAND_STORE;
   EXPrun run = {0, 0};
   size_t in = 0;
   size_t out = 0;

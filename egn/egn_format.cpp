@@ -1,11 +1,16 @@
 // The EGN header and the format's parameter table.
 #include "egn/egn_format.h"
 
-enum { EGN_SHORT_HEADER_SIZE = 4, EGN_LONG_HEADER_SIZE = 8, EGN_COMPLEMENTED_BYTES = 4 };
+enum { EGN_COMPLEMENTED_BYTES = 4 };
 
 const EGNparameters EGN_PARAMETER_SETS[EGN_SET_COUNT] = {
     {12, 3}, {11, 3}, {10, 3}, {9, 3}, {6, 3}, {5, 3}, {6, 2}, {5, 2}, {8, 4}, {7, 4},
 };
+
+size_t EGNlongestMatch(int set) {
+  const EGNparameters* parameters = &EGN_PARAMETER_SETS[set];
+  return (0xFFFFu >> parameters->offsetBits) + (size_t)parameters->minLength;
+}
 
 static uint32_t EGNbigEndian(const unsigned char* bytes, int count) {
   uint32_t value = 0;

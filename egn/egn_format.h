@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 enum { EGN_SET_COUNT = 10, EGN_SPARE_BYTES = 16 };
+enum { EGN_SHORT_HEADER_SIZE = 4, EGN_LONG_HEADER_SIZE = 8 };
 
 // The largest expanded size the programs accept: no picture a 32-bit process could hold is larger,
 // and a tiny hostile file must not make a program take gigabytes.
@@ -17,6 +18,9 @@ struct EGNparameters {
   int minLength;
 };
 extern const EGNparameters EGN_PARAMETER_SETS[EGN_SET_COUNT];
+
+// The longest match of set (0 to 9): the largest length field plus the minimum length.
+size_t EGNlongestMatch(int set);
 
 struct EGNheader {
   int set;              // bits 0-3 of byte 0: 0 to 15, of which only 0 to 9 have parameters

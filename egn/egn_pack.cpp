@@ -6,7 +6,7 @@
 #include "egn/egn_format.h"
 #include "egn/pack_match.h"
 
-enum { PACK_SHORT_HEADER_SIZE = 4, PACK_LONG_HEADER_SIZE = 8, PACK_SHORT_SIZE_LIMIT = 1 << 24 };
+enum { PACK_SHORT_SIZE_LIMIT = 1 << 24 };
 
 // Items are gathered into groups of eight under one flag byte, bit 7 first.
 struct EGNstreamWriter {
@@ -57,9 +57,9 @@ static void EGNparseGreedy(EGNmatcher* matcher, int offsetBits, EGNstreamWriter*
 static size_t EGNwriteHeader(unsigned char* file, uint32_t size, int set, int longForm) {
   uint32_t first = longForm ? (uint32_t)set << 24 : (0x80u | (uint32_t)set) << 24 | size;
   for (int i = 0; i < 4; i++) file[i] = (unsigned char)~(first >> (24 - 8 * i));
-  if (!longForm) return PACK_SHORT_HEADER_SIZE;
+  if (!longForm) return EGN_SHORT_HEADER_SIZE;
   for (int i = 0; i < 4; i++) file[4 + i] = (unsigned char)(size >> (24 - 8 * i));
-  return PACK_LONG_HEADER_SIZE;
+  return EGN_LONG_HEADER_SIZE;
 }
 
 int EGNpack(const unsigned char* data, size_t length, int set, int longForm, unsigned char** file,
@@ -68,8 +68,8 @@ int EGNpack(const unsigned char* data, size_t length, int set, int longForm, uns
   // Every match is at least 2 bytes long and takes 2, so the stream is never longer than all
   // literals: each byte plus a flag byte for every eight.
   size_t flagBytes = length / 8 + 1;
-  if (length > SIZE_MAX - flagBytes - PACK_LONG_HEADER_SIZE) return 0;
-  unsigned char* out = (unsigned char*)malloc(PACK_LONG_HEADER_SIZE + length + flagBytes);
+  if (length > SIZE_MAX - flagBytes - EGN_LONG_HEADER_SIZE) return 0;
+  unsigned char* out = (unsigned char*)malloc(EGN_LONG_HEADER_SIZE + length + flagBytes);
   if (!out) return 0;
   EGNmatcher matcher;
   if (!EGNmatcherInit(&matcher, data, length, set)) {

@@ -25,7 +25,7 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
   const EGNparameters parameters = EGN_PARAMETER_SETS[set];
   matcher->window = ((size_t)1 << parameters.offsetBits) - 1;
   matcher->minLength = (size_t)parameters.minLength;
-  matcher->maxLength = matcher->minLength + ((size_t)1 << (16 - parameters.offsetBits)) - 1;
+  matcher->maxLength = EGNlongestMatch(set);
   if (length > SIZE_MAX - matcher->window) return 0;
   matcher->textLength = matcher->window + length;
   matcher->text = (unsigned char*)malloc(matcher->textLength);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "platform/host.h"
-#include "platform/wm_internal.h"
 
 // The offset of the file name: after the last separator.
 static size_t NameOffset(const char* path) {

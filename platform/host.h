@@ -87,8 +87,6 @@ void WmInputClose(HWND hwnd);
 // The user resized the window; width and height are the new client size. WM_SIZE is sent at
 // once and the client area repainted as the class asks.
 void WmInputClientResized(HWND hwnd, int width, int height);
-// The host lost what it showed of the window: the whole client area is painted again.
-void WmInputExpose(HWND hwnd);
 // The real height of the window's menu bar, where the host knows it (a GTK menu bar); 0 goes
 // back to the layer's own estimate. The window keeps its client size; its outer height follows.
 void WmInputMenuBarHeight(HWND hwnd, int height);

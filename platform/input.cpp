@@ -103,11 +103,6 @@ void WmInputClientResized(HWND hwnd, int width, int height) {
   WmResizeWindow(window, outerWidth, outerHeight, 0);
 }
 
-void WmInputExpose(HWND hwnd) {
-  WmWindow* window = WmFindWindow(hwnd);
-  if (window != NULL) WmInvalidate(window, NULL, 1);
-}
-
 void WmInputMenuBarHeight(HWND hwnd, int height) {
   WmWindow* window = WmFindWindow(hwnd);
   if (window == NULL) return;

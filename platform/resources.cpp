@@ -32,7 +32,7 @@ int RcRegisterModule(const RcModule* module) {
 
 // A MAKEINTRESOURCEA number N is the name "#N", as the resource compiler writes it.
 static int NameMatches(const char* resourceName, LPCSTR name) {
-  if (((uintptr_t)name >> 16) == 0) {
+  if (WmIsIntegerName(name)) {
     char number[8];
     snprintf(number, sizeof number, "#%u", (unsigned)(uintptr_t)name);
     return strcasecmp(resourceName, number) == 0;

@@ -19,7 +19,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 // Basic types: Win32 widths on every system (LONG and DWORD are 32-bit, WPARAM/LPARAM pointer-sized).
 typedef int BOOL;
@@ -27,17 +26,12 @@ typedef unsigned char BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
-typedef uint32_t ULONG;
-typedef int INT;
 typedef unsigned int UINT;
-typedef char CHAR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef uintptr_t UINT_PTR;
-typedef intptr_t INT_PTR;
 typedef uintptr_t ULONG_PTR;
-typedef intptr_t LONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
@@ -46,7 +40,6 @@ typedef DWORD COLORREF;
 
 #define TRUE 1
 #define FALSE 0
-#define MAX_PATH 260
 
 // Handles are distinct opaque pointer types, as with STRICT.
 #define MORVANE_DECLARE_HANDLE(name) typedef struct name##__* name

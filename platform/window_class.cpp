@@ -11,14 +11,13 @@ static const ATOM kFirstClassAtom = 0xC000;
 static WmClass* classList;
 static ATOM nextAtom = kFirstClassAtom;
 
-// A name below 0x10000 is an atom (MAKEINTATOM), not a pointer.
-static int IsAtomName(LPCSTR name) { return ((uintptr_t)name >> 16) == 0; }
+int WmIsIntegerName(LPCSTR name) { return ((uintptr_t)name >> 16) == 0; }
 
 const WmClass* WmFindClass(LPCSTR name) {
   if (name == NULL) return NULL;
   for (const WmClass* c = classList; c != NULL; c = c->next) {
-    if (IsAtomName(name) ? c->atom == (ATOM)(uintptr_t)name
-                         : strcasecmp(c->wc.lpszClassName, name) == 0) {
+    if (WmIsIntegerName(name) ? c->atom == (ATOM)(uintptr_t)name
+                              : strcasecmp(c->wc.lpszClassName, name) == 0) {
       return c;
     }
   }
@@ -27,11 +26,11 @@ const WmClass* WmFindClass(LPCSTR name) {
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
   if (wndClass == NULL || wndClass->lpfnWndProc == NULL || wndClass->lpszClassName == NULL ||
-      IsAtomName(wndClass->lpszClassName) || WmFindClass(wndClass->lpszClassName) != NULL) {
+      WmIsIntegerName(wndClass->lpszClassName) || WmFindClass(wndClass->lpszClassName) != NULL) {
     return 0;
   }
   size_t nameSize = strlen(wndClass->lpszClassName) + 1;
-  int menuIsString = wndClass->lpszMenuName != NULL && !IsAtomName(wndClass->lpszMenuName);
+  int menuIsString = wndClass->lpszMenuName != NULL && !WmIsIntegerName(wndClass->lpszMenuName);
   size_t menuSize = menuIsString ? strlen(wndClass->lpszMenuName) + 1 : 0;
   WmClass* record = (WmClass*)malloc(sizeof(WmClass) + nameSize + menuSize);
   if (record == NULL) return 0;

@@ -41,6 +41,8 @@ void WmDestroyAllWindows(void);
 LRESULT WmStoreTitle(HWND hwnd, const char* text);
 
 // Classes (window_class.cpp).
+// A name below 0x10000 is a number (MAKEINTATOM, MAKEINTRESOURCEA), not a pointer.
+int WmIsIntegerName(LPCSTR name);
 const WmClass* WmFindClass(LPCSTR name);
 void WmUnregisterAllClasses(void);
 

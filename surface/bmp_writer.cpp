@@ -25,6 +25,16 @@ static int ReportWriteFailure(HWND hwnd, const char* path) {
   return 0;
 }
 
+// Puts a whole file in the target's place; a partial one is removed with the target untouched.
+static int FinishWrite(HWND hwnd, FileReplace* replace, const char* path, int written) {
+  if (!written) {
+    FileReplaceAbandon(replace);
+    return ReportWriteFailure(hwnd, path);
+  }
+  if (!FileReplaceCommit(replace)) return ReportWriteFailure(hwnd, path);
+  return 1;
+}
+
 // Writes the two headers: the file header for pixels at pixelOffset, then info.
 static int WriteHeaders(FileReplace* replace, const BITMAPINFOHEADER* info, DWORD pixelOffset) {
   BITMAPFILEHEADER fileHeader;
@@ -65,13 +75,9 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   DWORD colorsSize = (DWORD)(sizeof(RGBQUAD) * info.biClrUsed);
-  if (!WriteHeaders(&replace, &info, (DWORD)BMP_HEADERS_SIZE + colorsSize) ||
-      !FileReplaceWrite(&replace, image->colors, colorsSize) || !WritePixels(&replace, image)) {
-    FileReplaceAbandon(&replace);
-    return ReportWriteFailure(hwnd, path);
-  }
-  if (!FileReplaceCommit(&replace)) return ReportWriteFailure(hwnd, path);
-  return 1;
+  int written = WriteHeaders(&replace, &info, (DWORD)BMP_HEADERS_SIZE + colorsSize) &&
+                FileReplaceWrite(&replace, image->colors, colorsSize) && WritePixels(&replace, image);
+  return FinishWrite(hwnd, &replace, path, written);
 }
 
 // A 16-bit image is read as 5-6-5 only with exactly the 5-6-5 masks; as 5-5-5 otherwise.
@@ -123,10 +129,5 @@ int ZBsave16(HWND hwnd, const char* path, ZBimage* image) {
     written = FileReplaceWrite(&replace, rowBuffer, (size_t)outStride);
   }
   free(rowBuffer);
-  if (!written) {
-    FileReplaceAbandon(&replace);
-    return ReportWriteFailure(hwnd, path);
-  }
-  if (!FileReplaceCommit(&replace)) return ReportWriteFailure(hwnd, path);
-  return 1;
+  return FinishWrite(hwnd, &replace, path, written);
 }

@@ -13,8 +13,6 @@
 ZBimage currentImage;
 char openPath[PATH_BUFFER_SIZE];
 
-static HINSTANCE programInstance;
-
 static const char OPEN_FILTER[] = "EGN file (*.EGN)\0*.EGN\0すべてのファイル\0*.*\0";
 static const char OPEN_TITLE[] = "ファイルを読み込む";
 
@@ -156,15 +154,14 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow) {
-  programInstance = instance;
   if (!prevInstance) {
     WNDCLASSA windowClass;
     memset(&windowClass, 0, sizeof windowClass);
     // Redrawn whole after every change of size, so a fitted picture is fitted again.
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_BYTEALIGNWINDOW;
     windowClass.lpfnWndProc = MainWndProc;
-    windowClass.hInstance = programInstance;
-    windowClass.hIcon = LoadIconA(programInstance, "FirstIco");
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "FirstIco");
     windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszMenuName = "FirstMenu";
@@ -172,7 +169,7 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow) {
     if (!RegisterClassA(&windowClass)) return NULL;
   }
   HWND hwnd = CreateWindowExA(0, PROGRAM_NAME, PROGRAM_NAME, WS_OVERLAPPEDWINDOW, 0, 0, START_WIDTH,
-                              START_HEIGHT, NULL, NULL, programInstance, NULL);
+                              START_HEIGHT, NULL, NULL, instance, NULL);
   if (!hwnd) return NULL;
   ShowWindow(hwnd, cmdShow);
   UpdateWindow(hwnd);

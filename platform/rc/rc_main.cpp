@@ -39,9 +39,14 @@ int main(int argc, char** argv) {
     fprintf(stderr, "morvane_rc: %s\n", error.c_str());
     return 1;
   }
-  if (!WriteText(argv[2], RcEmitTables(resources, argv[1])) ||
-      (argc == 4 && !WriteText(argv[3], DepfileText(argv[2], resources)))) {
-    fprintf(stderr, "morvane_rc: cannot write %s\n", argv[argc == 4 ? 3 : 2]);
+  const char* failed = NULL;
+  if (!WriteText(argv[2], RcEmitTables(resources, argv[1]))) {
+    failed = argv[2];
+  } else if (argc == 4 && !WriteText(argv[3], DepfileText(argv[2], resources))) {
+    failed = argv[3];
+  }
+  if (failed != NULL) {
+    fprintf(stderr, "morvane_rc: cannot write %s\n", failed);
     return 1;
   }
   return 0;

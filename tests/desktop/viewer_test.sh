@@ -46,27 +46,20 @@ wait_window() {
   window_named "$pattern"
 }
 
-# dismiss WINDOW NAME: Escape in a dialog until it has closed.
-dismiss() {
-  local try
-  for try in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$1" key Escape 2>/dev/null || true
-    wait_until 3 window_gone "$1" && return 0
-  done
-  fail "the dialog '$2' did not close on Escape"
-}
-
-# confirm WINDOW: Enter in a dialog until it has closed. A press can be taken by the location
-# field's completion popup, so it is repeated, a few times at most.
+# close_with KEY KEY-NAME WINDOW NAME: KEY in a dialog until it has closed. A press can be taken
+# by the location field's completion popup, so it is repeated, a few times at most.
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
-confirm() {
+close_with() {
   local try
   for try in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$1" key Return 2>/dev/null || true
-    wait_until 3 window_gone "$1" && return 0
+    xdotool windowfocus --sync "$3" key "$1" 2>/dev/null || true
+    wait_until 3 window_gone "$3" && return 0
   done
-  fail "the dialog '$2' did not close on Enter"
+  fail "the dialog '$4' did not close on $2"
 }
+# dismiss / confirm WINDOW NAME: Escape / Enter.
+dismiss() { close_with Escape Escape "$@"; }
+confirm() { close_with Return Enter "$@"; }
 
 # The size and offset of the black area of a screenshot: "W H X Y".
 black_area() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "egn/egn_format.h"
-#include "egn/egn_pack.h"
+#include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"
 
 namespace {
@@ -209,11 +209,9 @@ TEST(EgnExpandDifferential, AgreesWithTheReferenceOnPackedData) {
       unsigned pick = random() % 8;
       data[i] = i < 40 || pick == 0 ? (unsigned char)random() : data[i - 1 - random() % (pick < 4 ? 3 : 40)];
     }
-    unsigned char* file = nullptr;
-    size_t fileLength = 0;
-    ASSERT_EQ(EGNpack(data.data(), data.size(), set, 0, &file, &fileLength), 1);
-    std::vector<unsigned char> stream(file + 4, file + fileLength);
-    free(file);
+    std::vector<unsigned char> file = PackedEgn(data, set, 0);
+    ASSERT_GE(file.size(), 4u);
+    std::vector<unsigned char> stream(file.begin() + 4, file.end());
     SCOPED_TRACE("set " + std::to_string(set));
     EXPECT_EQ(ExpectSameAsReference(stream, (uint32_t)data.size(), set), 1);
     std::vector<unsigned char> cut(stream.begin(), stream.end() - 1);

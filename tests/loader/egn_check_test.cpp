@@ -1,30 +1,16 @@
 // The checks that make an EGN file unfit, their order, and the texts that tell of them.
-#include <stdlib.h>
-#include <string.h>
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "egn/egn_check.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/with_path.h"
 
 namespace {
-
-// A heap copy of exactly the file's length, so the sanitizers see any read past its end.
-struct ExactFile {
-  explicit ExactFile(const std::vector<unsigned char>& bytes)
-      : data((unsigned char*)malloc(bytes.size())), length(bytes.size()) {
-    if (length > 0) memcpy(data, bytes.data(), length);
-  }
-  ~ExactFile() { free(data); }
-  ExactFile(const ExactFile&) = delete;
-  ExactFile& operator=(const ExactFile&) = delete;
-  unsigned char* data;
-  size_t length;
-};
 
 struct CheckCase {
   const char* name;
@@ -53,9 +39,10 @@ const CheckCase CHECK_CASES[] = {
 
 TEST(EgnCheck, HeaderFaultsInCheckOrder) {
   for (const CheckCase& c : CHECK_CASES) {
-    ExactFile file(HexBytes(c.file));
+    const std::vector<unsigned char> bytes = HexBytes(c.file);
+    std::unique_ptr<unsigned char[]> file = ExactCopy(bytes.data(), bytes.size());
     EGNheader header;
-    EXPECT_EQ(EGNcheckHeader(file.data, file.length, &header), c.fault) << c.name;
+    EXPECT_EQ(EGNcheckHeader(file.get(), bytes.size(), &header), c.fault) << c.name;
   }
 }
 
@@ -64,11 +51,11 @@ TEST(EgnCheck, ExpansionOfACheckedFile) {
   const std::vector<unsigned char> whole = HexBytes("7F FF FF F4 C0 41 42 20 02 10 0A");
   const std::vector<unsigned char> expected = HexBytes("41 42 41 42 41 42 41 00 00 00 41");
   for (size_t length = 4; length <= whole.size(); length++) {
-    ExactFile file(std::vector<unsigned char>(whole.begin(), whole.begin() + (ptrdiff_t)length));
+    std::unique_ptr<unsigned char[]> file = ExactCopy(whole.data(), length);
     EGNheader header;
-    ASSERT_EQ(EGNcheckHeader(file.data, file.length, &header), EGN_FAULT_NONE);
+    ASSERT_EQ(EGNcheckHeader(file.get(), length, &header), EGN_FAULT_NONE);
     std::vector<unsigned char> output(header.size + EGN_SPARE_BYTES);
-    EGNfault fault = EGNexpandFile(file.data, file.length, &header, output.data());
+    EGNfault fault = EGNexpandFile(file.get(), length, &header, output.data());
     if (length < whole.size()) {
       EXPECT_EQ(fault, EGN_FAULT_STREAM) << length;
     } else {

@@ -34,6 +34,14 @@ static size_t RowBytes(int64_t width, int bitCount) {
   return (size_t)((width * bitCount + 31) / 32 * 4);
 }
 
+// Colour entries a fixture holds: 256 for 8 bits, 16 for 2 and 4 bits, none above.
+static int ColourCount(int bitCount) { return bitCount == 8 ? 256 : (bitCount == 4 || bitCount == 2) ? 16 : 0; }
+
+// The information-header sizes the format defines; the masks of any other one sit before the pixels.
+static int DefinedHeader(uint32_t headerSize) {
+  return headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+}
+
 void FixtureColour(int i, unsigned char entry[4]) {
   entry[0] = (unsigned char)(i * 3);
   entry[1] = (unsigned char)(255 - i);
@@ -43,10 +51,9 @@ void FixtureColour(int i, unsigned char entry[4]) {
 
 BmpFixture BuildBmp(const BmpLayout& layout) {
   BmpFixture fixture;
-  fixture.colourCount = layout.bitCount == 8 ? 256 : (layout.bitCount == 4 || layout.bitCount == 2) ? 16 : 0;
+  fixture.colourCount = ColourCount(layout.bitCount);
   int bitFields = layout.compression == 3;
-  int definedHeader = layout.headerSize == 40 || layout.headerSize == 52 || layout.headerSize == 56 ||
-                      layout.headerSize == 108 || layout.headerSize == 124;
+  int definedHeader = DefinedHeader(layout.headerSize);
   size_t colourOffset = 14 + layout.headerSize + (bitFields && layout.headerSize == 40 ? 12 : 0);
   fixture.colourOffset = colourOffset;
   size_t masksBeforePixels = bitFields && !definedHeader ? 12 : 0;
@@ -100,10 +107,8 @@ BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout) 
   fixture.bytes = bytes;
   fixture.pixelOffset = GetLE(bytes, 10, 4);
   fixture.stride = RowBytes(layout->width, layout->bitCount);
-  fixture.colourCount =
-      layout->bitCount == 8 ? 256 : (layout->bitCount == 4 || layout->bitCount == 2) ? 16 : 0;
-  int definedHeader = layout->headerSize == 40 || layout->headerSize == 52 ||
-                      layout->headerSize == 56 || layout->headerSize == 108 || layout->headerSize == 124;
+  fixture.colourCount = ColourCount(layout->bitCount);
+  int definedHeader = DefinedHeader(layout->headerSize);
   fixture.colourOffset = definedHeader ? 14 + layout->headerSize : 54;
   size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
   for (int i = 0; i < 3; i++) {

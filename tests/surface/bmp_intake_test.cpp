@@ -11,6 +11,11 @@
 
 namespace {
 
+const char SHORT_TEXT[] =
+    "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)";
+const char DIMENSION_TEXT[] =
+    "The picture's width or height is zero or out of range; the file is damaged (in ZBmake2)";
+
 class IntakeTest : public ::testing::TestWithParam<BmpCase> {
  protected:
   void SetUp() override {
@@ -89,9 +94,7 @@ TEST_P(IntakeTest, OneByteShortIsRefused) {
   std::vector<CapturedMessage> messages = CaptureMessagesTake();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Error!");
-  EXPECT_EQ(messages[0].text,
-            "The picture data ends before the size its headers give; the file is damaged (in "
-            "ZBmake2)");
+  EXPECT_EQ(messages[0].text, SHORT_TEXT);
   EXPECT_EQ(image.bitCount, 0);
 }
 
@@ -109,11 +112,6 @@ TEST_P(IntakeTest, FlipMakesTheDibTopDown) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, IntakeTest, ::testing::ValuesIn(BMP_KINDS),
                          CaseName<BmpCase>);
-
-const char SHORT_TEXT[] =
-    "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)";
-const char DIMENSION_TEXT[] =
-    "The picture's width or height is zero or out of range; the file is damaged (in ZBmake2)";
 
 struct RefusalCase {
   const char* name;

@@ -55,7 +55,7 @@ TEST_F(WindowTest, DroppedFilesShowLastListedFirstThenNoDataKeepsThePicture) {
   EXPECT_TRUE(CaptureMessagesTake().empty());
 }
 
-TEST_F(WindowTest, LoadFileGoesInFrontOfWaitingFilesWithTheOpenDialogAsSpecified) {
+TEST_F(WindowTest, LoadFileGoesInFrontOfWaitingFilesThroughItsOpenDialog) {
   std::string f1 = Egn("f1.egn", RED), f2 = Egn("f2.egn", GREEN), f3 = Egn("f3.egn", BLUE);
   std::string loaded = Egn("loaded.egn", GREEN);
   Drop({f1, f2, f3});
