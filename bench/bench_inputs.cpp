@@ -9,21 +9,10 @@
 
 #include <algorithm>
 
+#include "base/file_read.h"
 #include "egn/egn_pack.h"
 
 const int BENCH_SETS[BENCH_SET_COUNT] = {0, 5};
-
-static int BenchReadFile(const std::string& path, std::vector<unsigned char>* bytes) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return 0;
-  unsigned char buffer[65536];
-  size_t got;
-  bytes->clear();
-  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + got);
-  int ok = !ferror(file);
-  fclose(file);
-  return ok;
-}
 
 static int BenchCompress(BenchPicture* picture) {
   const std::vector<unsigned char>& bmp = picture->bmp;
@@ -35,14 +24,16 @@ static int BenchCompress(BenchPicture* picture) {
     picture->egn[i].assign(file + 4, file + fileLength);
     free(file);
   }
-  picture->lz4.resize((size_t)LZ4_compressBound((int)bmp.size()));
-  int lz4Length = LZ4_compress_HC((const char*)bmp.data(), (char*)picture->lz4.data(), (int)bmp.size(),
-                                  (int)picture->lz4.size(), LZ4HC_CLEVEL_MAX);
+  picture->lz4.resize(static_cast<size_t>(LZ4_compressBound(static_cast<int>(bmp.size()))));
+  int lz4Length = LZ4_compress_HC(reinterpret_cast<const char*>(bmp.data()),
+                                  (char*)picture->lz4.data(), static_cast<int>(bmp.size()),
+                                  static_cast<int>(picture->lz4.size()), LZ4HC_CLEVEL_MAX);
   if (lz4Length <= 0) return 0;
-  picture->lz4.resize((size_t)lz4Length);
+  picture->lz4.resize(static_cast<size_t>(lz4Length));
   uLongf zlibLength = compressBound((uLong)bmp.size());
   picture->zlib.resize(zlibLength);
-  if (compress2(picture->zlib.data(), &zlibLength, bmp.data(), (uLong)bmp.size(), Z_BEST_COMPRESSION) != Z_OK)
+  if (compress2(picture->zlib.data(), &zlibLength, bmp.data(), (uLong)bmp.size(),
+                Z_BEST_COMPRESSION) != Z_OK)
     return 0;
   picture->zlib.resize(zlibLength);
   return 1;
@@ -57,7 +48,8 @@ int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* picture
   std::vector<std::string> names;
   while (struct dirent* entry = readdir(folder)) {
     std::string name = entry->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0) names.push_back(name.substr(0, name.size() - 4));
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0)
+      names.push_back(name.substr(0, name.size() - 4));
   }
   closedir(folder);
   std::sort(names.begin(), names.end());
@@ -69,8 +61,8 @@ int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* picture
   for (size_t i = 0; i < names.size(); i++) {
     BenchPicture* picture = &(*pictures)[i];
     picture->name = names[i];
-    if (!BenchReadFile(dir + "/" + names[i] + ".bmp", &picture->bmp) || picture->bmp.empty() ||
-        !BenchCompress(picture)) {
+    if (!FileReadBytes((dir + "/" + names[i] + ".bmp").c_str(), &picture->bmp) ||
+        picture->bmp.empty() || !BenchCompress(picture)) {
       fprintf(stderr, "cannot read or compress %s/%s.bmp\n", dir.c_str(), names[i].c_str());
       return 0;
     }
@@ -83,8 +75,9 @@ std::vector<unsigned char> BenchLiteralStream(const std::vector<unsigned char>& 
   stream.reserve(data.size() + data.size() / 8 + 1);
   for (size_t i = 0; i < data.size(); i += 8) {
     size_t count = std::min<size_t>(8, data.size() - i);
-    stream.push_back((unsigned char)(0xFF00u >> count));
-    stream.insert(stream.end(), data.begin() + (long)i, data.begin() + (long)(i + count));
+    stream.push_back(static_cast<unsigned char>(0xFF00u >> count));
+    stream.insert(stream.end(), data.begin() + static_cast<long>(i),
+                  data.begin() + static_cast<long>(i + count));
   }
   return stream;
 }

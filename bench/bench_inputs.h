@@ -11,8 +11,8 @@ enum { BENCH_SET_COUNT = 2 };
 extern const int BENCH_SETS[BENCH_SET_COUNT];  // the project's default set 0, and set 5
 
 struct BenchPicture {
-  std::string name;                         // file name without ".bmp", e.g. "logo-8"
-  std::vector<unsigned char> bmp;           // the BMP file image
+  std::string name;                                 // file name without ".bmp", e.g. "logo-8"
+  std::vector<unsigned char> bmp;                   // the BMP file image
   std::vector<unsigned char> egn[BENCH_SET_COUNT];  // stream only, header removed
   std::vector<unsigned char> lz4;
   std::vector<unsigned char> zlib;

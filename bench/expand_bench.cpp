@@ -1,6 +1,7 @@
 // EGNexpand against the reference decoder, memcpy, LZ4 and zlib on the same pictures. Every
 // benchmark counts output bytes, so scripts/bench can put any two figures of one run in a ratio.
-// Names: "DECODER/PICTURE" or "DECODER/PICTURE/setN"; the all-literal stream is "egn/literals/set0".
+// Names: "DECODER/PICTURE" or "DECODER/PICTURE/setN"; the all-literal stream is
+// "egn/literals/set0".
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <stdio.h>
@@ -23,39 +24,44 @@ struct ExpandInput {
 };
 
 // Output buffers are made and checked once, outside the timed loops.
-std::vector<unsigned char> OutputBuffer(size_t size) { return std::vector<unsigned char>(size + EGN_SPARE_BYTES); }
-
-void Finish(benchmark::State& state, size_t outputBytes, size_t inputBytes) {
-  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)outputBytes);
-  state.counters["input_bytes"] = (double)inputBytes;
-  state.counters["output_bytes"] = (double)outputBytes;
+std::vector<unsigned char> OutputBuffer(size_t size) {
+  return std::vector<unsigned char>(size + EGN_SPARE_BYTES);
 }
 
-int CheckOutput(benchmark::State& state, int ok, const unsigned char* out, const std::vector<unsigned char>& expected) {
+void Finish(benchmark::State& state, size_t outputBytes, size_t inputBytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(outputBytes));
+  state.counters["input_bytes"] = static_cast<double>(inputBytes);
+  state.counters["output_bytes"] = static_cast<double>(outputBytes);
+}
+
+int CheckOutput(benchmark::State& state, int ok, const unsigned char* out,
+                const std::vector<unsigned char>& expected) {
   if (ok && memcmp(out, expected.data(), expected.size()) == 0) return 1;
   state.SkipWithError("output differs from the picture");
   return 0;
 }
 
 void BenchEgn(benchmark::State& state, ExpandInput input) {
-  const uint32_t size = (uint32_t)input.expected->size();
+  const uint32_t size = static_cast<uint32_t>(input.expected->size());
   std::vector<unsigned char> out = OutputBuffer(size);
   for (auto _ : state) {
     int ok = EGNexpand(input.stream->data(), input.stream->size(), out.data(), size, input.set);
     benchmark::DoNotOptimize(ok);
     benchmark::ClobberMemory();
   }
-  if (!CheckOutput(state, EGNexpand(input.stream->data(), input.stream->size(), out.data(), size, input.set),
-                   out.data(), *input.expected))
+  if (!CheckOutput(
+          state, EGNexpand(input.stream->data(), input.stream->size(), out.data(), size, input.set),
+          out.data(), *input.expected))
     return;
   Finish(state, size, input.stream->size());
 }
 
 void BenchReference(benchmark::State& state, ExpandInput input) {
   const EGNparameters p = EGN_PARAMETER_SETS[input.set];
-  const uint32_t size = (uint32_t)input.expected->size();
+  const uint32_t size = static_cast<uint32_t>(input.expected->size());
   std::vector<unsigned char> out;
-  out.reserve((size_t)size + 2 * 2050);
+  out.reserve(static_cast<size_t>(size) + 2 * 2050);
   int ok = 0;
   for (auto _ : state) {
     ok = ReferenceExpand(*input.stream, p.offsetBits, p.minLength, size, &out);
@@ -79,12 +85,14 @@ void BenchLz4(benchmark::State& state, const BenchPicture* picture) {
   std::vector<unsigned char> out = OutputBuffer(picture->bmp.size());
   int got = 0;
   for (auto _ : state) {
-    got = LZ4_decompress_safe((const char*)picture->lz4.data(), (char*)out.data(), (int)picture->lz4.size(),
-                              (int)picture->bmp.size());
+    got = LZ4_decompress_safe(reinterpret_cast<const char*>(picture->lz4.data()), (char*)out.data(),
+                              static_cast<int>(picture->lz4.size()),
+                              static_cast<int>(picture->bmp.size()));
     benchmark::DoNotOptimize(got);
     benchmark::ClobberMemory();
   }
-  if (!CheckOutput(state, got == (int)picture->bmp.size(), out.data(), picture->bmp)) return;
+  if (!CheckOutput(state, got == static_cast<int>(picture->bmp.size()), out.data(), picture->bmp))
+    return;
   Finish(state, picture->bmp.size(), picture->lz4.size());
 }
 
@@ -98,7 +106,8 @@ void BenchZlib(benchmark::State& state, const BenchPicture* picture) {
     benchmark::DoNotOptimize(result);
     benchmark::ClobberMemory();
   }
-  if (!CheckOutput(state, result == Z_OK && got == picture->bmp.size(), out.data(), picture->bmp)) return;
+  if (!CheckOutput(state, result == Z_OK && got == picture->bmp.size(), out.data(), picture->bmp))
+    return;
   Finish(state, picture->bmp.size(), picture->zlib.size());
 }
 

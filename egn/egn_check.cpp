@@ -3,12 +3,12 @@
 
 #include <string.h>
 
-#include "viewer/text_compose.h"
+#include "base/text_compose.h"
 
 // The most a stream of streamLength bytes can expand to: every item a match of the set's longest
 // length, each taking at least two bytes.
 static uint64_t EGNlargestExpansion(size_t streamLength, int set) {
-  return ((uint64_t)streamLength / 2 + 1) * EGNlongestMatch(set);
+  return (static_cast<uint64_t>(streamLength) / 2 + 1) * EGNlongestMatch(set);
 }
 
 EGNfault EGNcheckHeader(unsigned char* file, size_t length, EGNheader* header) {
@@ -44,7 +44,7 @@ int EGNcomposeFault(char* buffer, size_t bufferSize, EGNfault fault, const char*
                          path);
     case EGN_FAULT_TYPE:
       return ComposeText(buffer, bufferSize, "%s is not support type(%x)", path,
-                         (unsigned)header->type);
+                         static_cast<unsigned>(header->type));
     case EGN_FAULT_SET:
       return ComposeText(buffer, bufferSize,
                          "%s names an unknown compression setting (%d); the file is damaged.", path,
@@ -52,7 +52,8 @@ int EGNcomposeFault(char* buffer, size_t bufferSize, EGNfault fault, const char*
     case EGN_FAULT_SIZE:
       return ComposeText(buffer, bufferSize,
                          "%s would expand to %lu bytes, more than the %lu a picture may take.",
-                         path, (unsigned long)header->size, (unsigned long)EGN_LARGEST_SIZE);
+                         path, static_cast<unsigned long>(header->size),
+                         static_cast<unsigned long>(EGN_LARGEST_SIZE));
     case EGN_FAULT_STREAM:
       return ComposeText(
           buffer, bufferSize,

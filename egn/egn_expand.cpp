@@ -54,7 +54,8 @@ static EXP_INLINE uint64_t EXPloadLittleEndian(const unsigned char* p) {
 // An offset-1 match from out to end: the byte before it, repeated, 16 bytes a store. Where the
 // output has room (cut 0), two stores are made before the first test, so that matches of up to
 // 32 bytes take no loop.
-static EXP_INLINE void EXPrepeatByte(unsigned char* dst, size_t out, size_t end, int cut, EXPrun* run) {
+static EXP_INLINE void EXPrepeatByte(unsigned char* dst, size_t out, size_t end, int cut,
+                                     EXPrun* run) {
   if (out != run->end) run->repeated = dst[out - 1] * 0x0101010101010101u;
   run->end = end;
   unsigned char* p = dst + out;
@@ -74,9 +75,10 @@ static EXP_INLINE void EXPrepeatByte(unsigned char* dst, size_t out, size_t end,
 // A period of 2 to 7 bytes is replicated in a register, built by doubling, and stored by the
 // largest whole number of periods that fits in its 8 bytes, two stores a round.
 static const unsigned char PERIOD_STEP[8] = {0, 8, 8, 6, 8, 5, 6, 7};
-static EXP_INLINE void EXPrepeatPeriod(unsigned char* p, const unsigned char* stop, size_t offset, int cut) {
+static EXP_INLINE void EXPrepeatPeriod(unsigned char* p, const unsigned char* stop, size_t offset,
+                                       int cut) {
   const unsigned char* from = p - offset;
-  uint64_t period = EXPloadLittleEndian(from) & (((uint64_t)1 << (8 * offset)) - 1);
+  uint64_t period = EXPloadLittleEndian(from) & ((static_cast<uint64_t>(1) << (8 * offset)) - 1);
   for (size_t bits = 8 * offset; bits < 64; bits *= 2) period |= period << bits;
   const size_t step = PERIOD_STEP[offset];
   if (!cut) {
@@ -93,7 +95,8 @@ static EXP_INLINE void EXPrepeatPeriod(unsigned char* p, const unsigned char* st
 
 // Copies from offset bytes back in chunks no longer than the offset, so each chunk reads only
 // bytes produced by then; with room (cut 0), two chunks of 16 are copied before the first test.
-static EXP_INLINE void EXPcopyBack(unsigned char* p, const unsigned char* stop, size_t offset, int cut) {
+static EXP_INLINE void EXPcopyBack(unsigned char* p, const unsigned char* stop, size_t offset,
+                                   int cut) {
   const unsigned char* from = p - offset;
   if (offset >= EXPAND_STORE) {
     if (!cut) {
@@ -118,7 +121,8 @@ static EXP_INLINE void EXPcopyBack(unsigned char* p, const unsigned char* stop, 
 // Produces the bytes of a match with an offset other than 1 from out up to end. Offset 0 names the
 // byte being written, which holds nothing yet: it yields zeros, as do positions before the start of
 // the output.
-static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size_t offset, int cut) {
+static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size_t offset,
+                                    int cut) {
   unsigned char* p = dst + out;
   unsigned char* const stop = dst + end;
   // Offset 0 wraps around to the largest value and lands here with the offsets reaching before
@@ -141,9 +145,10 @@ static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, 
 // Decodes the match word at src + i into dst + o and returns the output position after it, cut at
 // size when cut is 1. Offset 1 comes first: it is the commonest item of flat pictures. At the
 // output's start it repeats the zero byte that the run starts with.
-static EXP_INLINE size_t EXPmatch(const unsigned char* src, size_t i, unsigned char* dst, size_t o, size_t size, int cut,
-                                  const EXPparameters* parameters, EXPrun* run) {
-  const unsigned word = (unsigned)src[i] << 8 | src[i + 1];
+static EXP_INLINE size_t EXPmatch(const unsigned char* src, size_t i, unsigned char* dst, size_t o,
+                                  size_t size, int cut, const EXPparameters* parameters,
+                                  EXPrun* run) {
+  const unsigned word = static_cast<unsigned>(src[i]) << 8 | src[i + 1];
   const size_t length = (word >> parameters->offsetBits) + parameters->minLength;
   const size_t end = cut && size - o < length ? size : o + length;
   const size_t offset = word & parameters->offsetMask;
@@ -171,11 +176,11 @@ static constexpr EXPgroupRuns EXPlistGroupRuns() {
         literals++;
         continue;
       }
-      runs |= (uint64_t)literals << (4 * field++);
+      runs |= static_cast<uint64_t>(literals) << (4 * field++);
       literals = 0;
     }
-    runs |= (uint64_t)literals << (4 * field);
-    table.runs[flags] = runs | (uint64_t)field << 60;
+    runs |= static_cast<uint64_t>(literals) << (4 * field);
+    table.runs[flags] = runs | static_cast<uint64_t>(field) << 60;
   }
   return table;
 }
@@ -184,8 +189,9 @@ static constexpr EXPgroupRuns GROUP_RUNS = EXPlistGroupRuns();
 // Decodes one group from src + *in, which must hold EXPAND_GROUP_READ readable bytes. With cut 1
 // it stops once size bytes exist; with cut 0 the caller has made sure that the whole group fits in
 // the output, and no item is tested against size. *in advances by the bytes the decoded items take.
-static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned char* dst, size_t* out, size_t size, int cut,
-                                const EXPparameters* parameters, EXPrun* run) {
+static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned char* dst,
+                                size_t* out, size_t size, int cut, const EXPparameters* parameters,
+                                EXPrun* run) {
   size_t i = *in;
   size_t o = *out;
   unsigned flags = src[i++];
@@ -201,7 +207,7 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
     return;
   }
   uint64_t runs = GROUP_RUNS.runs[flags];
-  for (unsigned matches = (unsigned)(runs >> 60); ; matches--) {
+  for (unsigned matches = static_cast<unsigned>(runs >> 60);; matches--) {
     size_t literals = runs & 15;
     runs >>= 4;
     if (cut && literals > size - o) literals = size - o;
@@ -222,12 +228,13 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
 // stream. The rest is decoded with every item cut at size, the last few stream bytes copied to a
 // zero-padded buffer so the same group decoder serves them; a stream that ran out shows as items
 // that took more bytes than it had.
-int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size, int set) {
+int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size,
+              int set) {
   if (set < 0 || set >= EGN_SET_COUNT) return 0;
   EXPparameters parameters;
   parameters.offsetBits = EGN_PARAMETER_SETS[set].offsetBits;
   parameters.offsetMask = (1u << parameters.offsetBits) - 1;
-  parameters.minLength = (size_t)EGN_PARAMETER_SETS[set].minLength;
+  parameters.minLength = static_cast<size_t>(EGN_PARAMETER_SETS[set].minLength);
   parameters.groupRoom = EXPAND_GROUP_ITEMS * EGNlongestMatch(set) + 2 * EXPAND_STORE;
   EXPrun run = {0, 0};
   size_t in = 0;

@@ -9,7 +9,7 @@ const EGNparameters EGN_PARAMETER_SETS[EGN_SET_COUNT] = {
 
 size_t EGNlongestMatch(int set) {
   const EGNparameters* parameters = &EGN_PARAMETER_SETS[set];
-  return (0xFFFFu >> parameters->offsetBits) + (size_t)parameters->minLength;
+  return (0xFFFFu >> parameters->offsetBits) + static_cast<size_t>(parameters->minLength);
 }
 
 static uint32_t EGNbigEndian(const unsigned char* bytes, int count) {
@@ -20,7 +20,7 @@ static uint32_t EGNbigEndian(const unsigned char* bytes, int count) {
 
 int EGNreadHeader(unsigned char* file, size_t length, EGNheader* header) {
   if (length < EGN_SHORT_HEADER_SIZE) return 0;
-  for (int i = 0; i < EGN_COMPLEMENTED_BYTES; i++) file[i] = (unsigned char)~file[i];
+  for (int i = 0; i < EGN_COMPLEMENTED_BYTES; i++) file[i] = static_cast<unsigned char>(~file[i]);
   header->set = file[0] & 0x0F;
   header->type = file[0] >> 4 & 7;
   header->shortForm = file[0] >> 7;

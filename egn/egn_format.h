@@ -40,4 +40,5 @@ int EGNreadHeader(unsigned char* file, size_t length, EGNheader* header);
 // start of the output read as zero bytes, and a match with offset 0 yields zero bytes.
 // Returns 1 when the first size bytes of dst hold the expansion; 0 when the stream runs out before
 // size bytes are produced, or set is not 0 to 9.
-int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size, int set);
+int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size,
+              int set);

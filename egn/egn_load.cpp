@@ -5,11 +5,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/program_name.h"
+#include "base/text_compose.h"
 #include "egn/egn_check.h"
 #include "surface/bmp_intake.h"
 #include "viewer/error_report.h"
-#include "viewer/program_name.h"
-#include "viewer/text_compose.h"
 
 // The loader's own refusals share the error reporter's caption and style.
 static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNheader* header) {
@@ -34,13 +34,13 @@ static unsigned char* EGNreadFile(HWND hwnd, const char* path, size_t* length) {
   fgetc(file);
   int unreadable = ferror(file);
   rewind(file);
-  if (unreadable || end < 0 || (unsigned long)end > SIZE_MAX - EGN_SPARE_BYTES) {
+  if (unreadable || end < 0 || static_cast<unsigned long>(end) > SIZE_MAX - EGN_SPARE_BYTES) {
     ShowError(hwnd, ERR_READ, nullptr);
     fclose(file);
     return nullptr;
   }
-  *length = (size_t)end;
-  unsigned char* input = (unsigned char*)malloc(*length + EGN_SPARE_BYTES);
+  *length = static_cast<size_t>(end);
+  unsigned char* input = static_cast<unsigned char*>(malloc(*length + EGN_SPARE_BYTES));
   if (input == nullptr) {
     ShowError(hwnd, ERR_NOMEM, nullptr);
     fclose(file);
@@ -67,7 +67,8 @@ static unsigned char* EGNexpandInput(HWND hwnd, const char* path, unsigned char*
   }
   // A size above the largest is one that could not be allocated: the same message.
   unsigned char* output = nullptr;
-  if (fault == EGN_FAULT_NONE) output = (unsigned char*)malloc(header->size + EGN_SPARE_BYTES);
+  if (fault == EGN_FAULT_NONE)
+    output = static_cast<unsigned char*>(malloc(header->size + EGN_SPARE_BYTES));
   if (output == nullptr) {
     ShowError(hwnd, ERR_NOMEM, nullptr);
     return nullptr;

@@ -22,7 +22,8 @@ static void EGNstartItem(EGNstreamWriter* writer, int literal) {
     writer->flagPosition = writer->length;
     writer->out[writer->length++] = 0;
   }
-  if (literal) writer->out[writer->flagPosition] |= (unsigned char)(0x80 >> writer->items);
+  if (literal)
+    writer->out[writer->flagPosition] |= static_cast<unsigned char>(0x80 >> writer->items);
   writer->items++;
 }
 
@@ -33,8 +34,8 @@ static void EGNwriteLiteral(EGNstreamWriter* writer, unsigned char byte) {
 
 static void EGNwriteMatch(EGNstreamWriter* writer, unsigned word) {
   EGNstartItem(writer, 0);
-  writer->out[writer->length++] = (unsigned char)(word >> 8);
-  writer->out[writer->length++] = (unsigned char)word;
+  writer->out[writer->length++] = static_cast<unsigned char>(word >> 8);
+  writer->out[writer->length++] = static_cast<unsigned char>(word);
 }
 
 // Takes the longest match at each position, a literal where there is none.
@@ -44,7 +45,8 @@ static void EGNparseGreedy(EGNmatcher* matcher, int offsetBits, EGNstreamWriter*
     size_t offset = 0;
     size_t length = EGNmatcherFind(matcher, position, &offset);
     if (length) {
-      EGNwriteMatch(writer, (unsigned)((length - matcher->minLength) << offsetBits | offset));
+      EGNwriteMatch(writer,
+                    static_cast<unsigned>((length - matcher->minLength) << offsetBits | offset));
       position += length;
     } else {
       EGNwriteLiteral(writer, matcher->text[position]);
@@ -55,21 +57,23 @@ static void EGNparseGreedy(EGNmatcher* matcher, int offsetBits, EGNstreamWriter*
 
 // Only bytes 0 to 3 are stored complemented; the long form's size in bytes 4 to 7 is stored as is.
 static size_t EGNwriteHeader(unsigned char* file, uint32_t size, int set, int longForm) {
-  uint32_t first = longForm ? (uint32_t)set << 24 : (0x80u | (uint32_t)set) << 24 | size;
-  for (int i = 0; i < 4; i++) file[i] = (unsigned char)~(first >> (24 - 8 * i));
+  uint32_t first = longForm ? static_cast<uint32_t>(set) << 24
+                            : (0x80u | static_cast<uint32_t>(set)) << 24 | size;
+  for (int i = 0; i < 4; i++) file[i] = static_cast<unsigned char>(~(first >> (24 - 8 * i)));
   if (!longForm) return EGN_SHORT_HEADER_SIZE;
-  for (int i = 0; i < 4; i++) file[4 + i] = (unsigned char)(size >> (24 - 8 * i));
+  for (int i = 0; i < 4; i++) file[4 + i] = static_cast<unsigned char>(size >> (24 - 8 * i));
   return EGN_LONG_HEADER_SIZE;
 }
 
 int EGNpack(const unsigned char* data, size_t length, int set, int longForm, unsigned char** file,
             size_t* fileLength) {
-  if (set < 0 || set >= EGN_SET_COUNT || (uint64_t)length >> 32 != 0) return 0;
+  if (set < 0 || set >= EGN_SET_COUNT || static_cast<uint64_t>(length) >> 32 != 0) return 0;
   // Every match is at least 2 bytes long and takes 2, so the stream is never longer than all
   // literals: each byte plus a flag byte for every eight.
   size_t flagBytes = length / 8 + 1;
   if (length > SIZE_MAX - flagBytes - EGN_LONG_HEADER_SIZE) return 0;
-  unsigned char* out = (unsigned char*)malloc(EGN_LONG_HEADER_SIZE + length + flagBytes);
+  unsigned char* out =
+      static_cast<unsigned char*>(malloc(EGN_LONG_HEADER_SIZE + length + flagBytes));
   if (!out) return 0;
   EGNmatcher matcher;
   if (!EGNmatcherInit(&matcher, data, length, set)) {
@@ -78,7 +82,7 @@ int EGNpack(const unsigned char* data, size_t length, int set, int longForm, uns
   }
   int useLong = longForm || length >= PACK_SHORT_SIZE_LIMIT;
   EGNstreamWriter writer = {out, 0, 0, 0};
-  writer.length = EGNwriteHeader(out, (uint32_t)length, set, useLong);
+  writer.length = EGNwriteHeader(out, static_cast<uint32_t>(length), set, useLong);
   EGNparseGreedy(&matcher, EGN_PARAMETER_SETS[set].offsetBits, &writer);
   EGNmatcherFree(&matcher);
   *file = out;

@@ -17,24 +17,26 @@ enum { MATCH_CHAIN_LIMIT = 128 };
 static size_t EGNmatchHash(const EGNmatcher* matcher, const unsigned char* bytes) {
   uint32_t value = 0;
   for (size_t i = 0; i < matcher->minLength; i++) value = value << 8 | bytes[i];
-  return (size_t)((value * 2654435761u) >> (32 - matcher->hashBits));
+  return static_cast<size_t>((value * 2654435761u) >> (32 - matcher->hashBits));
 }
 
 int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length, int set) {
   memset(matcher, 0, sizeof *matcher);
   const EGNparameters parameters = EGN_PARAMETER_SETS[set];
-  matcher->window = ((size_t)1 << parameters.offsetBits) - 1;
-  matcher->minLength = (size_t)parameters.minLength;
+  matcher->window = (static_cast<size_t>(1) << parameters.offsetBits) - 1;
+  matcher->minLength = static_cast<size_t>(parameters.minLength);
   matcher->maxLength = EGNlongestMatch(set);
   if (length > SIZE_MAX - matcher->window) return 0;
   matcher->textLength = matcher->window + length;
-  matcher->text = (unsigned char*)malloc(matcher->textLength);
+  matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
   matcher->hashBits = MATCH_HASH_MIN_BITS;
-  while (matcher->hashBits < MATCH_HASH_MAX_BITS && ((size_t)1 << matcher->hashBits) < length) {
+  while (matcher->hashBits < MATCH_HASH_MAX_BITS &&
+         (static_cast<size_t>(1) << matcher->hashBits) < length) {
     matcher->hashBits++;
   }
-  matcher->head = (size_t*)calloc((size_t)1 << matcher->hashBits, sizeof(size_t));
-  matcher->previous = (size_t*)calloc(matcher->window + 1, sizeof(size_t));
+  matcher->head =
+      static_cast<size_t*>(calloc(static_cast<size_t>(1) << matcher->hashBits, sizeof(size_t)));
+  matcher->previous = static_cast<size_t*>(calloc(matcher->window + 1, sizeof(size_t)));
   if (!matcher->text || !matcher->head || !matcher->previous) {
     EGNmatcherFree(matcher);
     return 0;

@@ -7,15 +7,15 @@
 // The data sits after window zero bytes in text, so that positions before its start need no
 // special case; positions here count from the start of text.
 struct EGNmatcher {
-  unsigned char* text;   // window zero bytes, then the data
+  unsigned char* text;  // window zero bytes, then the data
   size_t textLength;
-  size_t window;         // largest offset, 2^b - 1
+  size_t window;  // largest offset, 2^b - 1
   size_t minLength;
   size_t maxLength;
   int hashBits;
-  size_t* head;          // per hash: last position inserted + 1, 0 for none
-  size_t* previous;      // per position modulo window + 1: the position inserted before it + 1
-  size_t inserted;       // positions below this are in the chains
+  size_t* head;      // per hash: last position inserted + 1, 0 for none
+  size_t* previous;  // per position modulo window + 1: the position inserted before it + 1
+  size_t inserted;   // positions below this are in the chains
 };
 
 // Sets up the matcher for data under set. Returns 0 when memory runs out.

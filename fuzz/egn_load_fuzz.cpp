@@ -13,14 +13,16 @@
 
 // A stream byte yields at most 1025 output bytes (the longest match, 2050 bytes, takes two), so a
 // larger size always runs out, on the path a smaller one that runs out takes; only the allocation
-// differs, and under the sanitizer a large one costs far more than the load. Such inputs are skipped.
+// differs, and under the sanitizer a large one costs far more than the load. Such inputs are
+// skipped.
 static const uint64_t FUZZ_MOST_BYTES_PER_STREAM_BYTE = 1025;
 
 static uint32_t ClaimedSize(const uint8_t* data, size_t size) {
   unsigned char header[8] = {0};
   memcpy(header, data, size < sizeof header ? size : sizeof header);
   EGNheader parsed;
-  return EGNreadHeader(header, size < sizeof header ? size : sizeof header, &parsed) ? parsed.size : 0;
+  return EGNreadHeader(header, size < sizeof header ? size : sizeof header, &parsed) ? parsed.size
+                                                                                     : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

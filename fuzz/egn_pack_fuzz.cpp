@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int whole = EGNexpand(file + header.streamOffset, fileLength - header.streamOffset, expanded,
                         header.size, header.set);
   FuzzCheck(whole == 1, "the packed stream ends too soon");
-  FuzzCheck(length == 0 || memcmp(expanded, bytes, length) == 0, "the expansion differs from the data");
+  FuzzCheck(length == 0 || memcmp(expanded, bytes, length) == 0,
+            "the expansion differs from the data");
   free(expanded);
   free(file);
   return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_read.h"
 #include "platform/headless_messages.h"
 #include "platform/layer_testing.h"
 #include "surface/bmp_intake.h"
@@ -30,7 +31,8 @@ static void FuzzRemoveScratch(void) {
 std::string FuzzScratchPath(const char* name) {
   if (scratchFolder.empty()) {
     const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/morvane-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/morvane-fuzz-XXXXXX";
     std::vector<char> folder(pattern.begin(), pattern.end());
     folder.push_back('\0');
     FuzzCheck(mkdtemp(folder.data()) != nullptr, "cannot make the scratch folder");
@@ -47,24 +49,15 @@ void FuzzWriteFile(const std::string& path, const unsigned char* data, size_t le
   FuzzCheck(fclose(file) == 0, "cannot close a scratch file");
 }
 
-static std::vector<unsigned char> FuzzReadFile(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  FuzzCheck(file != nullptr, "cannot open a written file");
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  fclose(file);
-  return bytes;
-}
-
 void FuzzDrainMessages(void) { HeadlessTakeMessages(); }
 
 // Saves image as the file at path and returns its bytes.
 static std::vector<unsigned char> FuzzSave(ZBimage* image, const std::string& path) {
   FuzzCheck(ZBsave(nullptr, path.c_str(), image) == 1, "the writer failed on an image it holds");
   FuzzCheck(HeadlessTakeMessages().empty(), "a successful save showed a message");
-  return FuzzReadFile(path);
+  std::vector<unsigned char> bytes;
+  FuzzCheck(FileReadBytes(path.c_str(), &bytes), "cannot read a written file");
+  return bytes;
 }
 
 void FuzzCheckSaveRoundTrip(ZBimage* image) {
@@ -74,7 +67,7 @@ void FuzzCheckSaveRoundTrip(ZBimage* image) {
 
   // The saved file must be a BMP image the intake takes back, of the same picture. An exact-size
   // heap copy lets the sanitizer see any read past its end.
-  unsigned char* exact = (unsigned char*)malloc(saved.size());
+  unsigned char* exact = static_cast<unsigned char*>(malloc(saved.size()));
   FuzzCheck(exact != nullptr, "no memory for the saved file");
   memcpy(exact, saved.data(), saved.size());
   static ZBimage reloaded;

@@ -12,21 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "base/file_read.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 static int ReplayFile(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    fprintf(stderr, "cannot open %s\n", path.c_str());
+  std::vector<unsigned char> bytes;
+  if (!FileReadBytes(path.c_str(), &bytes)) {
+    fprintf(stderr, "cannot read %s\n", path.c_str());
     return 0;
   }
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  fclose(file);
   // malloc(0) may give null; one byte keeps the pointer valid for an empty input.
-  uint8_t* exact = (uint8_t*)malloc(bytes.empty() ? 1 : bytes.size());
+  uint8_t* exact = static_cast<uint8_t*>(malloc(bytes.empty() ? 1 : bytes.size()));
   if (exact == nullptr) return 0;
   if (!bytes.empty()) memcpy(exact, bytes.data(), bytes.size());
   LLVMFuzzerTestOneInput(exact, bytes.size());
@@ -57,7 +54,8 @@ int main(int argc, char** argv) {
       fprintf(stderr, "no such file or folder: %s\n", argv[i]);
       return 1;
     }
-    std::vector<std::string> files = S_ISDIR(info.st_mode) ? FolderFiles(argv[i]) : std::vector<std::string>{argv[i]};
+    std::vector<std::string> files =
+        S_ISDIR(info.st_mode) ? FolderFiles(argv[i]) : std::vector<std::string>{argv[i]};
     for (const std::string& file : files) {
       if (!ReplayFile(file)) return 1;
       replayed++;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "base/bytes.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/layer_testing.h"
 #include "surface/zbimage.h"
@@ -19,11 +20,11 @@ enum { GUARD_SIZE = 16, GUARD_BYTE = 0x5A, UNWRITTEN_BYTE = 0xA5 };
 struct GuardedBuffer {
   unsigned char* block;
   size_t size;
-  char* text() { return (char*)block + GUARD_SIZE; }
+  char* text() { return reinterpret_cast<char*>(block) + GUARD_SIZE; }
 };
 
 static GuardedBuffer GuardedAllocate(size_t size) {
-  GuardedBuffer buffer = {(unsigned char*)malloc(size + 2 * GUARD_SIZE), size};
+  GuardedBuffer buffer = {static_cast<unsigned char*>(malloc(size + 2 * GUARD_SIZE)), size};
   FuzzCheck(buffer.block != nullptr, "no memory for a buffer");
   memset(buffer.block, GUARD_BYTE, size + 2 * GUARD_SIZE);
   memset(buffer.text(), UNWRITTEN_BYTE, size);
@@ -36,7 +37,8 @@ static std::string GuardedTake(GuardedBuffer buffer) {
     FuzzCheck(buffer.block[i] == GUARD_BYTE, "written before its buffer");
     FuzzCheck(buffer.block[GUARD_SIZE + buffer.size + i] == GUARD_BYTE, "written past its buffer");
   }
-  FuzzCheck(memchr(buffer.text(), '\0', buffer.size) != nullptr, "a part without its terminating zero");
+  FuzzCheck(memchr(buffer.text(), '\0', buffer.size) != nullptr,
+            "a part without its terminating zero");
   std::string text = buffer.text();
   free(buffer.block);
   return text;
@@ -45,7 +47,7 @@ static std::string GuardedTake(GuardedBuffer buffer) {
 // 1 when text holds the single-byte character c, going character by character.
 static int HoldsCharacter(const std::string& text, char c) {
   for (size_t at = 0; at < text.size(); at++) {
-    if (IsDBCSLeadByte((BYTE)text[at])) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[at]))) {
       if (at + 1 == text.size()) return 0;
       at++;
     } else if (text[at] == c) {
@@ -61,7 +63,7 @@ struct PathParts {
 
 static PathParts CheckedSplit(const std::string& path) {
   // An exact-size copy, so a read past the terminating zero is caught.
-  char* exact = (char*)malloc(path.size() + 1);
+  char* exact = static_cast<char*>(malloc(path.size() + 1));
   FuzzCheck(exact != nullptr, "no memory for the path");
   memcpy(exact, path.c_str(), path.size() + 1);
   GuardedBuffer parts[4];
@@ -71,8 +73,8 @@ static PathParts CheckedSplit(const std::string& path) {
   PathParts split = {GuardedTake(parts[0]), GuardedTake(parts[1]), GuardedTake(parts[2]),
                      GuardedTake(parts[3])};
 
-  FuzzCheck(split.drive.empty() || (split.drive.size() == 2 && path.compare(0, 2, split.drive) == 0 &&
-                                    path[1] == ':'),
+  FuzzCheck(split.drive.empty() ||
+                (split.drive.size() == 2 && path.compare(0, 2, split.drive) == 0 && path[1] == ':'),
             "the drive is not the path's first two bytes");
   FuzzCheck(!HoldsCharacter(split.name, '\\') && !HoldsCharacter(split.name, '/') &&
                 !HoldsCharacter(split.ext, '\\') && !HoldsCharacter(split.ext, '/'),
@@ -94,18 +96,15 @@ static PathParts CheckedSplit(const std::string& path) {
   return split;
 }
 
-static int32_t ReadInt32(const uint8_t* at) {
-  return (int32_t)((uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24);
-}
-
 static const char SAVE_EXTENSION[] = ".BMP";
 
-static void CheckMakeSaveName(const std::string& previous, const std::string& source, int count, int number) {
+static void CheckMakeSaveName(const std::string& previous, const std::string& source, int count,
+                              int number) {
   PathParts folder = CheckedSplit(previous);
   PathParts sourceParts = CheckedSplit(source);
   GuardedBuffer savePath = GuardedAllocate(PATH_BUFFER_SIZE);
   memcpy(savePath.text(), previous.c_str(), previous.size() + 1);
-  char* exactSource = (char*)malloc(source.size() + 1);
+  char* exactSource = static_cast<char*>(malloc(source.size() + 1));
   FuzzCheck(exactSource != nullptr, "no memory for the source path");
   memcpy(exactSource, source.c_str(), source.size() + 1);
   MakeSaveName(savePath.text(), exactSource, SAVE_EXTENSION, count, number);
@@ -113,10 +112,13 @@ static void CheckMakeSaveName(const std::string& previous, const std::string& so
   std::string made = GuardedTake(savePath);
 
   std::string start = folder.drive + folder.dir + sourceParts.name;
-  FuzzCheck(made.compare(0, start.size(), start) == 0, "not the old folder and the source's base name");
-  if (count == 1) FuzzCheck(made == start + SAVE_EXTENSION, "a name that holds one image has a suffix");
+  FuzzCheck(made.compare(0, start.size(), start) == 0,
+            "not the old folder and the source's base name");
+  if (count == 1)
+    FuzzCheck(made == start + SAVE_EXTENSION, "a name that holds one image has a suffix");
   size_t extLength = sizeof SAVE_EXTENSION - 1;
-  FuzzCheck(made.size() >= extLength && made.compare(made.size() - extLength, extLength, SAVE_EXTENSION) == 0,
+  FuzzCheck(made.size() >= extLength &&
+                made.compare(made.size() - extLength, extLength, SAVE_EXTENSION) == 0,
             "the name does not end in the extension");
 }
 
@@ -125,9 +127,9 @@ static void CheckMakeSaveName(const std::string& previous, const std::string& so
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;
   PlatformSetCodePage(data[0] & 1 ? 932 : 65001);
-  int count = ReadInt32(data + 1);
-  int number = ReadInt32(data + 5);
-  std::string rest((const char*)data + 9, size - 9);
+  int count = static_cast<int32_t>(ReadLE32(data + 1));
+  int number = static_cast<int32_t>(ReadLE32(data + 5));
+  std::string rest(reinterpret_cast<const char*>(data) + 9, size - 9);
   size_t end = rest.find('\0');
   std::string previous = rest.substr(0, end);
   std::string source = end == std::string::npos ? std::string() : rest.substr(end + 1);

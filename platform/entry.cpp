@@ -4,5 +4,5 @@
 int main(int argc, char** argv) {
   if (!HostInit(&argc, &argv)) return 1;
   static char commandLine[] = "";
-  return WinMain(WmModuleInstance(), NULL, commandLine, SW_SHOWDEFAULT);
+  return WinMain(WmModuleInstance(), nullptr, commandLine, SW_SHOWDEFAULT);
 }

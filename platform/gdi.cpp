@@ -17,18 +17,24 @@ static GdiPalette stockDefaultPalette = {{nullptr, nullptr, GDI_KIND_PALETTE, 1}
 
 // A new memory DC holds this 1x1 monochrome bitmap, as on Windows; its one pixel is black.
 static unsigned char stockMonoBits[4];
-static GdiBitmap stockMonoBitmap = {
-    {nullptr, nullptr, GDI_KIND_BITMAP, 1},
-    1, 1, 0, 1, 4, stockMonoBits, 2,
-    {{0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0x00}},
-    {}, nullptr};
+static GdiBitmap stockMonoBitmap = {{nullptr, nullptr, GDI_KIND_BITMAP, 1},
+                                    1,
+                                    1,
+                                    0,
+                                    1,
+                                    4,
+                                    stockMonoBits,
+                                    2,
+                                    {{0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0x00}},
+                                    {},
+                                    nullptr};
 
 struct GdiStockEntry {
   int index;
   GdiObject* object;
 };
 
-static const GdiStockEntry stockObjects[] = {
+static const GdiStockEntry STOCK_OBJECTS[] = {
     {WHITE_BRUSH, &stockWhiteBrush.object},
     {BLACK_BRUSH, &stockBlackBrush.object},
     {DEFAULT_PALETTE, &stockDefaultPalette.object},
@@ -36,8 +42,9 @@ static const GdiStockEntry stockObjects[] = {
 
 GdiObject* GdiFind(const void* handle, int kind) {
   if (handle == nullptr) return nullptr;
-  if (handle == &stockMonoBitmap) return kind == GDI_KIND_BITMAP ? &stockMonoBitmap.object : nullptr;
-  for (const GdiStockEntry& entry : stockObjects) {
+  if (handle == &stockMonoBitmap)
+    return kind == GDI_KIND_BITMAP ? &stockMonoBitmap.object : nullptr;
+  for (const GdiStockEntry& entry : STOCK_OBJECTS) {
     if (handle == entry.object) return entry.object->kind == kind ? entry.object : nullptr;
   }
   for (GdiObject* object = liveObjects.next; object != &liveObjects; object = object->next) {
@@ -146,7 +153,7 @@ BOOL WINAPI DeleteDC(HDC handle) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int index) {
-  for (const GdiStockEntry& entry : stockObjects) {
+  for (const GdiStockEntry& entry : STOCK_OBJECTS) {
     if (entry.index == index) return entry.object;
   }
   return nullptr;

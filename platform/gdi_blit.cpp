@@ -36,8 +36,8 @@ static void BlitStoreRow(GdiDC* dc, int32_t x, int32_t y, int32_t count, const u
     return;
   }
   const GdiSurface* surface = dc->surface;
-  size_t offset = static_cast<size_t>(y) * static_cast<size_t>(surface->width) +
-                  static_cast<size_t>(x);
+  size_t offset =
+      static_cast<size_t>(y) * static_cast<size_t>(surface->width) + static_cast<size_t>(x);
   memcpy(surface->pixels + offset, pixels, static_cast<size_t>(count) * sizeof(uint32_t));
 }
 
@@ -70,8 +70,8 @@ int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   if (left >= right || top >= bottom) return 1;
 
   // A COLORREF is 0x00BBGGRR.
-  COLORREF color = brush->color;
-  uint32_t pixel = (color & 0xFF) << 16 | (color & 0xFF00) | ((color >> 16) & 0xFF);
+  COLORREF colour = brush->colour;
+  uint32_t pixel = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
   uint32_t chunk[BLIT_CHUNK];
   for (int i = 0; i < BLIT_CHUNK; ++i) chunk[i] = pixel;
   for (int64_t y = top; y < bottom; ++y) {
@@ -86,8 +86,7 @@ int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
 }
 
 // The two DCs of a SRCCOPY blit: a memory DC as source; the destination any DC but that one.
-static int BlitPrepare(HDC destHandle, HDC sourceHandle, DWORD rop, GdiDC** dest,
-                       GdiDC** source) {
+static int BlitPrepare(HDC destHandle, HDC sourceHandle, DWORD rop, GdiDC** dest, GdiDC** source) {
   *dest = GdiFindDC(destHandle);
   *source = GdiFindDC(sourceHandle);
   if (rop != SRCCOPY || *dest == nullptr || *source == nullptr || !(*source)->memory) return 0;
@@ -150,10 +149,12 @@ static int StretchClip(StretchAxis* axis, int64_t sourceLimit, int64_t destLimit
   if (axis->clipFirst >= axis->clipLast) return 0;
   // The destination pixels whose centres, dest + i + 1/2, map into the source that exists.
   int64_t twice = 2 * axis->sourceSize;
-  int64_t first = axis->dest + BlitCeilDiv(2 * (axis->clipFirst - axis->source) * axis->destSize -
-                                               axis->sourceSize, twice);
-  int64_t last = axis->dest + BlitCeilDiv(2 * (axis->clipLast - axis->source) * axis->destSize -
-                                              axis->sourceSize, twice);
+  int64_t first =
+      axis->dest +
+      BlitCeilDiv(2 * (axis->clipFirst - axis->source) * axis->destSize - axis->sourceSize, twice);
+  int64_t last =
+      axis->dest +
+      BlitCeilDiv(2 * (axis->clipLast - axis->source) * axis->destSize - axis->sourceSize, twice);
   axis->drawFirst = BlitMax(BlitMax(first, axis->dest), 0);
   axis->drawLast = BlitMin(BlitMin(last, axis->dest + axis->destSize), destLimit);
   return axis->drawFirst < axis->drawLast;
@@ -226,12 +227,11 @@ static BOOL StretchScale(GdiDC* dest, StretchAxis* across, StretchAxis* down,
     // Destination pixel centres, counted from the destination origin, map linearly onto the
     // source span; the converted image begins at the first source pixel that exists.
     pixman_transform_t transform;
-    pixman_transform_init_scale(
-        &transform,
-        pixman_double_to_fixed(static_cast<double>(across->sourceSize) /
-                               static_cast<double>(across->destSize)),
-        pixman_double_to_fixed(static_cast<double>(down->sourceSize) /
-                               static_cast<double>(down->destSize)));
+    pixman_transform_init_scale(&transform,
+                                pixman_double_to_fixed(static_cast<double>(across->sourceSize) /
+                                                       static_cast<double>(across->destSize)),
+                                pixman_double_to_fixed(static_cast<double>(down->sourceSize) /
+                                                       static_cast<double>(down->destSize)));
     transform.matrix[0][2] = pixman_int_to_fixed(across->source - across->clipFirst);
     transform.matrix[1][2] = pixman_int_to_fixed(down->source - down->clipFirst);
     if (!pixman_image_set_transform(sourceImage, &transform) ||

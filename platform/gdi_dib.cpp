@@ -10,7 +10,7 @@
 // The information-header sizes the BMP format defines: 40 (BITMAPINFOHEADER), 52 and 56 (with
 // masks), 108 (V4), 124 (V5). The colour table follows the header; the three masks of
 // BI_BITFIELDS lie at offset 40 in every one of them.
-static const DWORD infoHeaderSizes[] = {40, 52, 56, 108, 124};
+static const DWORD INFO_HEADER_SIZES[] = {40, 52, 56, 108, 124};
 enum { MASKS_OFFSET = 40 };
 
 // The largest pixel block accepted: what a 32-bit process could address at all.
@@ -22,14 +22,14 @@ struct DibDefaultMasks {
 };
 
 // BI_RGB: 16 bits are 5-5-5, 24 and 32 bits hold blue, green, red bytes from the lowest up.
-static const DibDefaultMasks defaultMasks[] = {
+static const DibDefaultMasks DEFAULT_MASKS[] = {
     {16, {0x7C00, 0x03E0, 0x001F}},
     {24, {0xFF0000, 0x00FF00, 0x0000FF}},
     {32, {0xFF0000, 0x00FF00, 0x0000FF}},
 };
 
 static int DibKnownHeaderSize(DWORD size) {
-  for (DWORD known : infoHeaderSizes) {
+  for (DWORD known : INFO_HEADER_SIZES) {
     if (size == known) return 1;
   }
   return 0;
@@ -64,7 +64,7 @@ static int DibSetChannels(GdiBitmap* bitmap, const BITMAPINFO* info) {
     if (bitmap->bitCount != 16 && bitmap->bitCount != 32) return 0;
     memcpy(masks, reinterpret_cast<const BYTE*>(info) + MASKS_OFFSET, sizeof(masks));
   } else if (header->biCompression == BI_RGB) {
-    for (const DibDefaultMasks& entry : defaultMasks) {
+    for (const DibDefaultMasks& entry : DEFAULT_MASKS) {
       if (entry.bitCount == bitmap->bitCount) memcpy(masks, entry.masks, sizeof(masks));
     }
   } else {
@@ -74,18 +74,24 @@ static int DibSetChannels(GdiBitmap* bitmap, const BITMAPINFO* info) {
   return 1;
 }
 
-static void DibSetColorTable(GdiBitmap* bitmap, const BITMAPINFO* info) {
+static void DibSetColourTable(GdiBitmap* bitmap, const BITMAPINFO* info) {
   const BITMAPINFOHEADER* header = &info->bmiHeader;
-  uint32_t formatColors = 1u << bitmap->bitCount;
+  uint32_t formatColours = 1u << bitmap->bitCount;
   uint32_t used = header->biClrUsed;
-  bitmap->colorCount = (used == 0 || used > formatColors) ? formatColors : used;
+  bitmap->colourCount = (used == 0 || used > formatColours) ? formatColours : used;
   memcpy(bitmap->colors, reinterpret_cast<const BYTE*>(info) + header->biSize,
-         bitmap->colorCount * sizeof(RGBQUAD));
+         bitmap->colourCount * sizeof(RGBQUAD));
 }
 
 static int DibBitCountValid(int bitCount) {
   switch (bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
       return 1;
     default:
       return 0;
@@ -99,7 +105,8 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
   const BITMAPINFOHEADER* header = &info->bmiHeader;
   if (!DibKnownHeaderSize(header->biSize) || !DibBitCountValid(header->biBitCount)) return nullptr;
   int64_t width = header->biWidth;
-  int64_t height = header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight) : header->biHeight;
+  int64_t height =
+      header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight) : header->biHeight;
   if (width <= 0 || height <= 0) return nullptr;
   int64_t stride = (width * header->biBitCount + 31) / 32 * 4;
   if (stride > DIB_MAX_BYTES / height) return nullptr;
@@ -116,7 +123,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
       free(bitmap);
       return nullptr;
     }
-    DibSetColorTable(bitmap, info);
+    DibSetColourTable(bitmap, info);
   } else if (!DibSetChannels(bitmap, info)) {
     free(bitmap);
     return nullptr;
@@ -135,8 +142,8 @@ UINT WINAPI SetDIBColorTable(HDC handle, UINT start, UINT count, const RGBQUAD* 
   GdiDC* dc = GdiFindDC(handle);
   if (dc == nullptr || !dc->memory || colors == nullptr) return 0;
   GdiBitmap* bitmap = dc->bitmap;
-  if (bitmap->object.stock || bitmap->bitCount > 8 || start >= bitmap->colorCount) return 0;
-  UINT room = bitmap->colorCount - start;
+  if (bitmap->object.stock || bitmap->bitCount > 8 || start >= bitmap->colourCount) return 0;
+  UINT room = bitmap->colourCount - start;
   UINT set = count < room ? count : room;
   memcpy(bitmap->colors + start, colors, set * sizeof(RGBQUAD));
   return set;
@@ -185,7 +192,7 @@ void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count,
   if (bitmap->bitCount <= 8) {
     for (int32_t i = 0; i < count; ++i) {
       uint32_t index = DibIndexAt(row, bitmap->bitCount, x + i);
-      out[i] = index < bitmap->colorCount ? DibQuadToPixel(&bitmap->colors[index]) : 0;
+      out[i] = index < bitmap->colourCount ? DibQuadToPixel(&bitmap->colors[index]) : 0;
     }
     return;
   }
@@ -200,7 +207,7 @@ void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count,
 static uint32_t DibNearestIndex(const GdiBitmap* bitmap, uint32_t pixel) {
   uint32_t best = 0;
   uint32_t bestDistance = UINT32_MAX;
-  for (uint32_t i = 0; i < bitmap->colorCount; ++i) {
+  for (uint32_t i = 0; i < bitmap->colourCount; ++i) {
     const RGBQUAD* quad = &bitmap->colors[i];
     int red = static_cast<int>((pixel >> 16) & 0xFF) - quad->rgbRed;
     int green = static_cast<int>((pixel >> 8) & 0xFF) - quad->rgbGreen;

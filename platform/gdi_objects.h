@@ -11,7 +11,7 @@
 
 enum GdiKind { GDI_KIND_DC = 1, GDI_KIND_BITMAP, GDI_KIND_PALETTE, GDI_KIND_BRUSH };
 
-enum { GDI_MAX_COLORS = 256, GDI_CHANNELS = 3 };
+enum { GDI_MAX_COLOURS = 256, GDI_CHANNELS = 3 };
 
 struct GdiObject {
   GdiObject* next;
@@ -38,10 +38,10 @@ struct GdiBitmap {
   int bitCount;
   size_t stride;
   unsigned char* bits;
-  uint32_t colorCount;                   // palette formats: entries of colors in use
-  RGBQUAD colors[GDI_MAX_COLORS];
-  GdiChannel channels[GDI_CHANNELS];     // 16, 24 and 32 bits: red, green, blue
-  GdiDC* selectedInto;                   // the one DC holding it, or null
+  uint32_t colourCount;  // palette formats: entries of colors in use
+  RGBQUAD colors[GDI_MAX_COLOURS];
+  GdiChannel channels[GDI_CHANNELS];  // 16, 24 and 32 bits: red, green, blue
+  GdiDC* selectedInto;                // the one DC holding it, or null
 };
 
 struct GdiPalette {
@@ -53,15 +53,15 @@ struct GdiPalette {
 
 struct GdiBrush {
   GdiObject object;
-  COLORREF color;
+  COLORREF colour;
 };
 
 struct GdiDC {
   GdiObject object;
-  int memory;             // 1: a memory DC drawing into its bitmap; 0: a surface DC
-  HWND hwnd;              // surface DCs: the window told about changes (null for none)
-  GdiSurface* surface;    // surface DCs: the pixels, or null for the screen
-  GdiBitmap* bitmap;      // memory DCs: the bitmap selected
+  int memory;           // 1: a memory DC drawing into its bitmap; 0: a surface DC
+  HWND hwnd;            // surface DCs: the window told about changes (null for none)
+  GdiSurface* surface;  // surface DCs: the pixels, or null for the screen
+  GdiBitmap* bitmap;    // memory DCs: the bitmap selected
   GdiPalette* palette;
   GdiBrush* brush;
 };

@@ -103,7 +103,6 @@ struct WmMenuEntry {
   int checked;
   HMENU popup;  // the popup this item opens, or null for a command item or a separator
 };
-int WmMenuItemCount(HMENU menu);
 // Returns 1 and fills entry when position is an item of menu, else 0.
 int WmMenuGetItem(HMENU menu, int position, WmMenuEntry* entry);
 

@@ -12,18 +12,18 @@
 static GtkHostWindow* hostWindows;
 
 GtkHostWindow* HostGtkFind(HWND hwnd) {
-  for (GtkHostWindow* host = hostWindows; host != NULL; host = host->next) {
+  for (GtkHostWindow* host = hostWindows; host != nullptr; host = host->next) {
     if (host->hwnd == hwnd) return host;
   }
-  return NULL;
+  return nullptr;
 }
 
 GtkWindow* HostGtkParent(HWND owner) {
   const GtkHostWindow* host = HostGtkFind(owner);
-  return host != NULL ? GTK_WINDOW(host->window) : NULL;
+  return host != nullptr ? GTK_WINDOW(host->window) : nullptr;
 }
 
-char* HostGtkText(const char* text) { return g_utf8_make_valid(text != NULL ? text : "", -1); }
+char* HostGtkText(const char* text) { return g_utf8_make_valid(text != nullptr ? text : "", -1); }
 
 int HostInit(int* argc, char*** argv) {
   if (!gtk_init_check(argc, argv)) {
@@ -71,7 +71,7 @@ static UINT VirtualKey(guint keyval) {
 
 // Alt+letter and F10 stay with GTK, which opens the menus with them.
 static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   if ((event->state & GDK_MOD1_MASK) || event->keyval == GDK_KEY_F10) return FALSE;
   UINT virtualKey = VirtualKey(event->keyval);
   if (virtualKey == 0) return FALSE;
@@ -83,28 +83,29 @@ static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 // Only single presses go to the layer: its own timing decides what is a double click.
 static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   if (event->button != GDK_BUTTON_PRIMARY && event->button != GDK_BUTTON_SECONDARY) return FALSE;
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
   WmInputMouseButton(host->hwnd, event->button == GDK_BUTTON_SECONDARY,
-                     event->type == GDK_BUTTON_PRESS, (int)event->x, (int)event->y,
-                     (uint32_t)event->time);
+                     event->type == GDK_BUTTON_PRESS, static_cast<int>(event->x),
+                     static_cast<int>(event->y), static_cast<uint32_t>(event->time));
   return TRUE;
 }
 
 // A text/uri-list drop: the local files in the order listed; other URIs are left out.
 static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* selection,
                            guint, guint, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   gchar** uris = gtk_selection_data_get_uris(selection);
-  if (uris == NULL) return;
+  if (uris == nullptr) return;
   GPtrArray* paths = g_ptr_array_new_with_free_func(g_free);
-  for (gchar** uri = uris; *uri != NULL; uri++) {
-    gchar* path = g_filename_from_uri(*uri, NULL, NULL);
-    if (path != NULL) g_ptr_array_add(paths, path);
+  for (gchar** uri = uris; *uri != nullptr; uri++) {
+    gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+    if (path != nullptr) g_ptr_array_add(paths, path);
   }
   if (paths->len > 0) {
-    WmInputDropFiles(host->hwnd, (const char* const*)paths->pdata, (int)paths->len);
+    WmInputDropFiles(host->hwnd, reinterpret_cast<const char* const*>(paths->pdata),
+                     static_cast<int>(paths->len));
   }
   g_ptr_array_free(paths, TRUE);
   g_strfreev(uris);
@@ -112,7 +113,7 @@ static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
 
 // The layer decides whether the window closes.
 static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   WmInputClose(host->hwnd);
   return TRUE;
 }
@@ -120,18 +121,20 @@ static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 // ---- Client area --------------------------------------------------------------------------------
 
 static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
   const GdiSurface* surface = WmClientSurface(host->hwnd);
-  if (surface == NULL || surface->pixels == NULL || surface->width <= 0 || surface->height <= 0) {
+  if (surface == nullptr || surface->pixels == nullptr || surface->width <= 0 ||
+      surface->height <= 0) {
     return TRUE;
   }
   // 0x00RRGGBB in native byte order is cairo's RGB24 exactly; rows have no padding.
   int stride = surface->width * 4;
   if (cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, surface->width) != stride) return TRUE;
   cairo_surface_t* image = cairo_image_surface_create_for_data(
-      (unsigned char*)surface->pixels, CAIRO_FORMAT_RGB24, surface->width, surface->height, stride);
+      reinterpret_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->width,
+      surface->height, stride);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_paint(cr);
   cairo_surface_destroy(image);
@@ -140,7 +143,7 @@ static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 
 // The user (or the window system) gave the client area another size: the layer follows.
 static void OnAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
-  const GtkHostWindow* host = (const GtkHostWindow*)data;
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
   RECT client;
   if (!GetClientRect(host->hwnd, &client)) return;
   if (allocation->width != client.right || allocation->height != client.bottom) {
@@ -172,21 +175,23 @@ static void SetIcon(const GtkHostWindow* host) {
   int width, height;
   const uint32_t* pixels;
   HICON icon = WmWindowIcon(host->hwnd);
-  if (icon == NULL || !WmIconImage(icon, &width, &height, &pixels) || width <= 0 || height <= 0) {
+  if (icon == nullptr || !WmIconImage(icon, &width, &height, &pixels) || width <= 0 ||
+      height <= 0) {
     return;
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
-  if (pixbuf == NULL) return;
+  if (pixbuf == nullptr) return;
   guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
-  size_t rowStride = (size_t)gdk_pixbuf_get_rowstride(pixbuf);
+  size_t rowStride = static_cast<size_t>(gdk_pixbuf_get_rowstride(pixbuf));
   for (int y = 0; y < height; y++) {
-    guchar* out = rows + (size_t)y * rowStride;
+    guchar* out = rows + static_cast<size_t>(y) * rowStride;
     for (int x = 0; x < width; x++) {
-      uint32_t argb = pixels[(size_t)y * (size_t)width + (size_t)x];
-      *out++ = (guchar)(argb >> 16);
-      *out++ = (guchar)(argb >> 8);
-      *out++ = (guchar)argb;
-      *out++ = (guchar)(argb >> 24);
+      uint32_t argb =
+          pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      *out++ = static_cast<guchar>(argb >> 16);
+      *out++ = static_cast<guchar>(argb >> 8);
+      *out++ = static_cast<guchar>(argb);
+      *out++ = static_cast<guchar>(argb >> 24);
     }
   }
   gtk_window_set_icon(GTK_WINDOW(host->window), pixbuf);
@@ -210,8 +215,8 @@ static void ConnectInput(GtkHostWindow* host) {
 
 void HostWindowCreated(HWND hwnd) {
   const WmWindow* layerWindow = WmFindWindow(hwnd);
-  GtkHostWindow* host = (GtkHostWindow*)calloc(1, sizeof(GtkHostWindow));
-  if (layerWindow == NULL || host == NULL) {
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(calloc(1, sizeof(GtkHostWindow)));
+  if (layerWindow == nullptr || host == nullptr) {
     free(host);
     return;
   }
@@ -235,7 +240,7 @@ void HostWindowCreated(HWND hwnd) {
 }
 
 void HostWindowDestroyed(HWND hwnd) {
-  for (GtkHostWindow** link = &hostWindows; *link != NULL; link = &(*link)->next) {
+  for (GtkHostWindow** link = &hostWindows; *link != nullptr; link = &(*link)->next) {
     GtkHostWindow* host = *link;
     if (host->hwnd != hwnd) continue;
     *link = host->next;
@@ -250,7 +255,7 @@ void HostWindowDestroyed(HWND hwnd) {
 
 void HostWindowShown(HWND hwnd, int visible) {
   const GtkHostWindow* host = HostGtkFind(hwnd);
-  if (host == NULL) return;
+  if (host == nullptr) return;
   if (visible) {
     gtk_widget_show_all(host->window);
   } else {
@@ -260,23 +265,23 @@ void HostWindowShown(HWND hwnd, int visible) {
 
 void HostWindowGeometryChanged(HWND hwnd) {
   const GtkHostWindow* host = HostGtkFind(hwnd);
-  if (host != NULL) ApplyGeometry(host);
+  if (host != nullptr) ApplyGeometry(host);
 }
 
 void HostWindowTitleChanged(HWND hwnd, const char* title) {
   const GtkHostWindow* host = HostGtkFind(hwnd);
-  if (host != NULL) SetTitle(host, title);
+  if (host != nullptr) SetTitle(host, title);
 }
 
 void HostWindowMenuChanged(HWND hwnd) {
   GtkHostWindow* host = HostGtkFind(hwnd);
-  if (host != NULL) HostGtkSyncMenu(host);
+  if (host != nullptr) HostGtkSyncMenu(host);
 }
 
 void HostSurfaceChanged(HWND hwnd, const RECT* rect) {
   const GtkHostWindow* host = HostGtkFind(hwnd);
-  if (host == NULL) return;
-  if (rect == NULL) {
+  if (host == nullptr) return;
+  if (rect == nullptr) {
     gtk_widget_queue_draw(host->area);
   } else if (rect->right > rect->left && rect->bottom > rect->top) {
     gtk_widget_queue_draw_area(host->area, rect->left, rect->top, rect->right - rect->left,
@@ -286,7 +291,7 @@ void HostSurfaceChanged(HWND hwnd, const RECT* rect) {
 
 // One turn of the GTK main loop: whatever the user did arrives through the WmInput* calls.
 int HostWaitForInput(void) {
-  if (hostWindows == NULL) return 0;
-  g_main_context_iteration(NULL, TRUE);
+  if (hostWindows == nullptr) return 0;
+  g_main_context_iteration(nullptr, TRUE);
   return 1;
 }

@@ -13,7 +13,7 @@ struct ModalState {
 };
 
 static void OnResponse(GtkDialog*, gint response, gpointer data) {
-  ModalState* state = (ModalState*)data;
+  ModalState* state = static_cast<ModalState*>(data);
   state->done = 1;
   state->response = response;
 }
@@ -26,7 +26,7 @@ int HostGtkRunModal(GtkWidget* dialog) {
   // The loop of a modal Win32 dialog: input for the owner is held back (GTK's grab), but what
   // needs painting is painted.
   while (!state.done) {
-    g_main_context_iteration(NULL, TRUE);
+    g_main_context_iteration(nullptr, TRUE);
     WmPaintWindows();
   }
   g_signal_handler_disconnect(dialog, handler);
@@ -54,7 +54,7 @@ static const IconMapping* FindIcon(UINT type) {
   for (const IconMapping& mapping : ICON_TABLE) {
     if (mapping.icon == (type & MB_ICON_MASK)) return &mapping;
   }
-  return NULL;
+  return nullptr;
 }
 
 // GTK 3 message dialogs no longer show their type's icon: the box puts it beside the text.
@@ -75,9 +75,9 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   char* title = HostGtkText(caption);
   const IconMapping* icon = FindIcon(type);
   GtkWidget* dialog = gtk_message_dialog_new(HostGtkParent(owner), GTK_DIALOG_MODAL,
-                                             icon != NULL ? icon->type : GTK_MESSAGE_OTHER,
+                                             icon != nullptr ? icon->type : GTK_MESSAGE_OTHER,
                                              GTK_BUTTONS_OK, "%s", message);
-  if (icon != NULL) AddIcon(dialog, icon->iconName);
+  if (icon != nullptr) AddIcon(dialog, icon->iconName);
   gtk_window_set_title(GTK_WINDOW(dialog), title);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   HostGtkRunModal(dialog);
@@ -95,14 +95,14 @@ static gchar* confirmedPath;
 
 // Win32 patterns match without case ("*.EGN" takes pic.egn).
 static gboolean MatchesPattern(const GtkFileFilterInfo* info, gpointer pattern) {
-  return info->display_name != NULL &&
-         fnmatch((const char*)pattern, info->display_name, FNM_CASEFOLD) == 0;
+  return info->display_name != nullptr &&
+         fnmatch(static_cast<const char*>(pattern), info->display_name, FNM_CASEFOLD) == 0;
 }
 
 // One filter's patterns, separated by ';'. "*" and "*.*" take every file, as on Windows.
 static void AddPatterns(GtkFileFilter* filter, const char* patterns) {
   gchar** list = g_strsplit(patterns, ";", -1);
-  for (gchar** pattern = list; *pattern != NULL; pattern++) {
+  for (gchar** pattern = list; *pattern != nullptr; pattern++) {
     gchar* valid = HostGtkText(g_strstrip(*pattern));
     if (strcmp(valid, "*") == 0 || strcmp(valid, "*.*") == 0) {
       gtk_file_filter_add_pattern(filter, "*");
@@ -120,8 +120,8 @@ static void AddPatterns(GtkFileFilter* filter, const char* patterns) {
 // The OPENFILENAMEA list: text, patterns, text, patterns, ..., "". Index 1 is the first pair;
 // 0 (no custom filter here) or an index past the end selects the first as well.
 static void AddFilters(GtkFileChooser* chooser, const char* list, DWORD index) {
-  if (list == NULL) return;
-  GtkFileFilter* selected = NULL;
+  if (list == nullptr) return;
+  GtkFileFilter* selected = nullptr;
   DWORD number = 1;
   for (const char* text = list; *text != '\0'; number++) {
     const char* patterns = text + strlen(text) + 1;
@@ -135,14 +135,14 @@ static void AddFilters(GtkFileChooser* chooser, const char* list, DWORD index) {
     if (number == 1 || number == index) selected = filter;
     text = patterns + strlen(patterns) + 1;
   }
-  if (selected != NULL) gtk_file_chooser_set_filter(chooser, selected);
+  if (selected != nullptr) gtk_file_chooser_set_filter(chooser, selected);
 }
 
 // The initial file name gives the folder shown (the current folder when it names none) and, for
 // a save, the name proposed; an open dialog selects it when it exists.
 static void SetInitialFile(GtkFileChooser* chooser, const char* initialFile, int save) {
-  gchar* folder = strchr(initialFile, '/') != NULL ? g_path_get_dirname(initialFile)
-                                                    : g_get_current_dir();
+  gchar* folder =
+      strchr(initialFile, '/') != nullptr ? g_path_get_dirname(initialFile) : g_get_current_dir();
   if (g_file_test(folder, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder);
   g_free(folder);
   if (initialFile[0] == '\0') return;
@@ -159,29 +159,29 @@ static void SetInitialFile(GtkFileChooser* chooser, const char* initialFile, int
 
 char* HostFileDialog(const HostFileRequest* request) {
   int save = request->save;
-  char* title = HostGtkText(request->title != NULL ? request->title : save ? "Save As" : "Open");
+  char* title = HostGtkText(request->title != nullptr ? request->title : save ? "Save As" : "Open");
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title, HostGtkParent(request->owner),
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
-      GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, NULL);
+      GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   g_free(title);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   AddFilters(chooser, request->filter, request->filterIndex);
-  SetInitialFile(chooser, request->initialFile != NULL ? request->initialFile : "", save);
+  SetInitialFile(chooser, request->initialFile != nullptr ? request->initialFile : "", save);
   int askOverwrite = save && (request->flags & OFN_OVERWRITEPROMPT);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, askOverwrite);
 
   g_free(confirmedPath);
-  confirmedPath = NULL;
-  char* chosen = NULL;
+  confirmedPath = nullptr;
+  char* chosen = nullptr;
   if (HostGtkRunModal(dialog) == GTK_RESPONSE_ACCEPT) {
     gchar* filename = gtk_file_chooser_get_filename(chooser);
-    if (filename != NULL) {
+    if (filename != nullptr) {
       size_t size = strlen(filename) + 1;
-      chosen = (char*)malloc(size);
-      if (chosen != NULL) memcpy(chosen, filename, size);
+      chosen = static_cast<char*>(malloc(size));
+      if (chosen != nullptr) memcpy(chosen, filename, size);
       if (askOverwrite && g_file_test(filename, G_FILE_TEST_EXISTS)) {
         confirmedPath = filename;
       } else {
@@ -196,12 +196,11 @@ char* HostFileDialog(const HostFileRequest* request) {
 // Asked by the layer once the default extension is on the name: only a path that GTK did not
 // already ask about gets a question of its own.
 int HostConfirmOverwrite(HWND owner, const char* path) {
-  if (confirmedPath != NULL && strcmp(confirmedPath, path) == 0) return 1;
+  if (confirmedPath != nullptr && strcmp(confirmedPath, path) == 0) return 1;
   char* shown = HostGtkText(path);
-  GtkWidget* dialog = gtk_message_dialog_new(HostGtkParent(owner), GTK_DIALOG_MODAL,
-                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
-                                             "%s already exists.\nDo you want to replace it?",
-                                             shown);
+  GtkWidget* dialog = gtk_message_dialog_new(
+      HostGtkParent(owner), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+      "%s already exists.\nDo you want to replace it?", shown);
   g_free(shown);
   AddIcon(dialog, "dialog-warning");
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);

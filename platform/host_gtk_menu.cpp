@@ -38,13 +38,13 @@ static int IsCheckMenu(const GtkHostWindow* host, HMENU menu) {
 static int HoldsCheckMark(HMENU menu) {
   WmMenuEntry entry;
   for (int i = 0; WmMenuGetItem(menu, i, &entry); i++) {
-    if (entry.popup == NULL && !entry.separator && entry.checked) return 1;
+    if (entry.popup == nullptr && !entry.separator && entry.checked) return 1;
   }
   return 0;
 }
 
 static void OnItemActivate(GtkMenuItem* item, gpointer data) {
-  GtkHostWindow* host = (GtkHostWindow*)data;
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
   UINT id = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), COMMAND_KEY));
   WmInputMenuCommand(host->hwnd, id);
   // A check item has already toggled itself; it shows the layer's mark until the command runs.
@@ -67,7 +67,7 @@ static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int c
   if (entry->separator) return gtk_separator_menu_item_new();
   char* label = MnemonicLabel(entry->text);
   GtkWidget* item;
-  if (entry->popup != NULL) {
+  if (entry->popup != nullptr) {
     item = gtk_menu_item_new_with_mnemonic(label);
     GtkWidget* submenu = gtk_menu_new();
     if (!IsCheckMenu(host, entry->popup) && HoldsCheckMark(entry->popup)) {
@@ -85,8 +85,8 @@ static GtkWidget* BuildItem(GtkHostWindow* host, const WmMenuEntry* entry, int c
     g_object_set_data(G_OBJECT(item), COMMAND_KEY, GUINT_TO_POINTER(entry->id));
     g_signal_connect(item, "activate", G_CALLBACK(OnItemActivate), host);
     if (onBar) {
-      g_signal_connect(item, "button-press-event", G_CALLBACK(OnBarCommandButton), NULL);
-      g_signal_connect(item, "button-release-event", G_CALLBACK(OnBarCommandButton), NULL);
+      g_signal_connect(item, "button-press-event", G_CALLBACK(OnBarCommandButton), nullptr);
+      g_signal_connect(item, "button-release-event", G_CALLBACK(OnBarCommandButton), nullptr);
     }
   }
   g_free(label);
@@ -103,15 +103,15 @@ static void FillShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int 
 static void DestroyItem(GtkWidget* item, gpointer) { gtk_widget_destroy(item); }
 
 void HostGtkBuildMenuBar(GtkHostWindow* host) {
-  gtk_container_foreach(GTK_CONTAINER(host->menuBar), DestroyItem, NULL);
+  gtk_container_foreach(GTK_CONTAINER(host->menuBar), DestroyItem, nullptr);
   HMENU menu = GetMenu(host->hwnd);
   // Without a menu the bar stays hidden, also when the window is shown.
-  gtk_widget_set_no_show_all(host->menuBar, menu == NULL);
+  gtk_widget_set_no_show_all(host->menuBar, menu == nullptr);
   int height = 0;
-  if (menu != NULL) {
+  if (menu != nullptr) {
     FillShell(host, GTK_MENU_SHELL(host->menuBar), menu, 0);
     gtk_widget_show_all(host->menuBar);
-    gtk_widget_get_preferred_height(host->menuBar, NULL, &height);
+    gtk_widget_get_preferred_height(host->menuBar, nullptr, &height);
   } else {
     gtk_widget_hide(host->menuBar);
   }
@@ -130,11 +130,11 @@ static int SyncShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int i
   GList* child = children;
   int current = 1;
   WmMenuEntry entry;
-  for (int i = 0; child != NULL && WmMenuGetItem(menu, i, &entry); i++, child = child->next) {
+  for (int i = 0; child != nullptr && WmMenuGetItem(menu, i, &entry); i++, child = child->next) {
     GtkWidget* item = GTK_WIDGET(child->data);
-    if (entry.popup != NULL) {
+    if (entry.popup != nullptr) {
       GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
-      if (submenu != NULL && !SyncShell(host, GTK_MENU_SHELL(submenu), entry.popup, 0)) {
+      if (submenu != nullptr && !SyncShell(host, GTK_MENU_SHELL(submenu), entry.popup, 0)) {
         current = 0;
       }
     } else if (GTK_IS_CHECK_MENU_ITEM(item)) {
@@ -152,7 +152,7 @@ static int SyncShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int i
 
 void HostGtkSyncMenu(GtkHostWindow* host) {
   HMENU menu = GetMenu(host->hwnd);
-  if (menu != NULL && !SyncShell(host, GTK_MENU_SHELL(host->menuBar), menu, 1)) {
+  if (menu != nullptr && !SyncShell(host, GTK_MENU_SHELL(host->menuBar), menu, 1)) {
     HostGtkBuildMenuBar(host);
   }
 }

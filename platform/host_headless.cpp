@@ -29,11 +29,11 @@ void HostSurfaceChanged(HWND, const RECT*) {}
 // Nothing will ever arrive: the queue holds all there is.
 int HostWaitForInput(void) { return 0; }
 
-static std::string Text(const char* text) { return text != NULL ? text : ""; }
+static std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 // The filter list up to and including the terminator of its final empty string.
 static std::string FilterList(const char* filter) {
-  if (filter == NULL) return "";
+  if (filter == nullptr) return "";
   size_t length = 0;
   while (filter[length] != '\0' || filter[length + 1] != '\0') length++;
   return std::string(filter, length + 2);
@@ -51,14 +51,14 @@ char* HostFileDialog(const HostFileRequest* request) {
                              0,
                              "",
                              0};
-  char* chosen = NULL;
+  char* chosen = nullptr;
   if (!dialogScript.empty()) {
     DialogAnswer answer = dialogScript.front();
     dialogScript.pop_front();
     if (!answer.cancel) {
-      chosen = (char*)malloc(answer.path.size() + 1);
-      if (chosen != NULL) memcpy(chosen, answer.path.c_str(), answer.path.size() + 1);
-      call.answered = chosen != NULL;
+      chosen = static_cast<char*>(malloc(answer.path.size() + 1));
+      if (chosen != nullptr) memcpy(chosen, answer.path.c_str(), answer.path.size() + 1);
+      call.answered = chosen != nullptr;
       call.answer = answer.path;
     }
   }
@@ -98,7 +98,7 @@ void HeadlessKey(HWND hwnd, UINT virtualKey, int repeats) {
 void HeadlessDropFiles(HWND hwnd, const std::vector<std::string>& paths) {
   std::vector<const char*> list;
   for (const std::string& path : paths) list.push_back(path.c_str());
-  WmInputDropFiles(hwnd, list.data(), (int)list.size());
+  WmInputDropFiles(hwnd, list.data(), static_cast<int>(list.size()));
 }
 
 int HeadlessMenuCommand(HWND hwnd, UINT command) { return WmInputMenuCommand(hwnd, command); }
@@ -107,11 +107,11 @@ void HeadlessCloseWindow(HWND hwnd) { WmInputClose(hwnd); }
 
 void HeadlessResizeWindow(HWND hwnd, int width, int height) {
   WmWindow* window = WmFindWindow(hwnd);
-  if (window != NULL) WmResizeWindow(window, width, height, 0);
+  if (window != nullptr) WmResizeWindow(window, width, height, 0);
 }
 
 void HeadlessQueueDialogAnswer(const char* path) {
-  dialogScript.push_back(DialogAnswer{path == NULL, Text(path)});
+  dialogScript.push_back(DialogAnswer{path == nullptr, Text(path)});
 }
 
 std::vector<HeadlessDialogCall> HeadlessTakeDialogCalls(void) {
@@ -122,15 +122,16 @@ std::vector<HeadlessDialogCall> HeadlessTakeDialogCalls(void) {
 
 uint32_t HeadlessClientPixel(HWND hwnd, int x, int y) {
   const GdiSurface* surface = WmClientSurface(hwnd);
-  if (surface == NULL || x < 0 || y < 0 || x >= surface->width || y >= surface->height) {
+  if (surface == nullptr || x < 0 || y < 0 || x >= surface->width || y >= surface->height) {
     return 0xFFFFFFFF;
   }
-  return surface->pixels[(size_t)y * (size_t)surface->width + (size_t)x];
+  return surface->pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->width) +
+                         static_cast<size_t>(x)];
 }
 
 HWND HeadlessMainWindow(void) {
   const WmWindow* window = WmFirstWindow();
-  return window != NULL ? window->handle : NULL;
+  return window != nullptr ? window->handle : nullptr;
 }
 
 int HeadlessMenuItemChecked(HWND hwnd, UINT command) {

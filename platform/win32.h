@@ -8,7 +8,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+// windows.h first: the other two rely on its declarations.
 #include <windows.h>
+
 #include <commdlg.h>
 #include <shellapi.h>
 
@@ -20,7 +22,8 @@
 #define WINAPI
 #define CALLBACK
 
-// Basic types: Win32 widths on every system (LONG and DWORD are 32-bit, WPARAM/LPARAM pointer-sized).
+// Basic types: Win32 widths on every system (LONG and DWORD are 32-bit, WPARAM/LPARAM
+// pointer-sized).
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
@@ -58,10 +61,10 @@ typedef void* HGDIOBJ;
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
 
-#define MAKEINTRESOURCEA(i) ((LPSTR)(ULONG_PTR)((WORD)(i)))
+#define MAKEINTRESOURCEA(i) reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i)))
 
-typedef LRESULT (CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef UINT_PTR (CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // Geometry and messages.
 typedef struct tagRECT {

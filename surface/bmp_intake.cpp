@@ -4,15 +4,11 @@
 
 #include <string.h>
 
-static const uint32_t FILE_HEADER_SIZE = 14;
+#include "base/bytes.h"
+#include "surface/bmp_format.h"
+
 // Up to and including biSize: enough to tell an OS/2 header, however short its image.
-static const uint32_t HEADER_SIZE_END = 18;
-// Everything up to and including biCompression.
-static const uint32_t HEADERS_READ_SIZE = 34;
-static const uint32_t OS2_HEADER_SIZE = 12;
-static const uint32_t MASKS_SIZE = 12;
-// Where a 40-byte information header ends: the colour table or the masks follow it.
-static const uint32_t BASIC_HEADERS_END = FILE_HEADER_SIZE + 40;
+static const uint32_t HEADER_SIZE_END = BMP_INFO_SIZE_AT + 4;
 
 static const char INTAKE_CAPTION[] = "Error!";
 static const char NOT_BMP_TEXT[] = "Not support file (in ZBmake2)";
@@ -29,12 +25,6 @@ static const char DIB_SECTION_TEXT[] = "内部エラーです（CreateDIBSection
 // The information-header sizes the BMP format defines: their colour table follows the header,
 // and their bit-field masks sit right after the first 40 bytes of it.
 static const uint32_t DEFINED_HEADER_SIZES[] = {40, 52, 56, 108, 124};
-
-static uint32_t ReadLE16(const unsigned char* at) { return (uint32_t)(at[0] | at[1] << 8); }
-
-static uint32_t ReadLE32(const unsigned char* at) {
-  return (uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24;
-}
 
 static int IntakeFail(HWND hwnd, const char* text) {
   MessageBoxA(hwnd, text, INTAKE_CAPTION, MB_ICONERROR);
@@ -64,11 +54,12 @@ static int IsSupportedBitCount(uint32_t bitCount) {
 static void CopyRows(unsigned char* bits, const unsigned char* pixels, size_t stride,
                      int32_t height, int topDown) {
   if (!topDown) {
-    memcpy(bits, pixels, stride * (size_t)height);
+    memcpy(bits, pixels, stride * static_cast<size_t>(height));
     return;
   }
   for (int32_t row = 0; row < height; row++) {
-    memcpy(bits + (size_t)(height - 1 - row) * stride, pixels + (size_t)row * stride, stride);
+    memcpy(bits + static_cast<size_t>(height - 1 - row) * stride,
+           pixels + static_cast<size_t>(row) * stride, stride);
   }
 }
 
@@ -83,21 +74,23 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
     return IntakeFail(hwnd, NOT_BMP_TEXT);
   }
   if (bmpLength < HEADER_SIZE_END) return IntakeFail(hwnd, SHORT_TEXT);
-  uint32_t headerSize = ReadLE32(bmpImage + 14);
-  if (headerSize == OS2_HEADER_SIZE) return IntakeFail(hwnd, HEADER_TEXT);
-  if (bmpLength < HEADERS_READ_SIZE) return IntakeFail(hwnd, SHORT_TEXT);
-  uint32_t pixelOffset = ReadLE32(bmpImage + 10);
-  int32_t sourceWidth = (int32_t)ReadLE32(bmpImage + 18);
-  int32_t sourceHeight = (int32_t)ReadLE32(bmpImage + 22);
-  uint32_t bitCount = ReadLE16(bmpImage + 28);
-  uint32_t compression = ReadLE32(bmpImage + 30);
+  uint32_t headerSize = ReadLE32(bmpImage + BMP_INFO_SIZE_AT);
+  if (headerSize == BMP_OS2_HEADER_SIZE) return IntakeFail(hwnd, HEADER_TEXT);
+  if (bmpLength < BMP_FIELDS_END) return IntakeFail(hwnd, SHORT_TEXT);
+  uint32_t pixelOffset = ReadLE32(bmpImage + BMP_OFF_BITS_AT);
+  int32_t sourceWidth = static_cast<int32_t>(ReadLE32(bmpImage + BMP_WIDTH_AT));
+  int32_t sourceHeight = static_cast<int32_t>(ReadLE32(bmpImage + BMP_HEIGHT_AT));
+  uint32_t bitCount = ReadLE16(bmpImage + BMP_BIT_COUNT_AT);
+  uint32_t compression = ReadLE32(bmpImage + BMP_COMPRESSION_AT);
 
   int definedHeader = IsDefinedHeaderSize(headerSize);
   int colourCount = ColourCount(bitCount);
-  uint64_t colourOffset = definedHeader ? FILE_HEADER_SIZE + headerSize : BASIC_HEADERS_END;
-  if (colourOffset + 4 * (uint64_t)colourCount > bmpLength) return IntakeFail(hwnd, SHORT_TEXT);
+  uint64_t colourOffset = definedHeader ? BMP_FILE_HEADER_SIZE + headerSize : BMP_HEADERS_SIZE;
+  if (colourOffset + 4 * static_cast<uint64_t>(colourCount) > bmpLength)
+    return IntakeFail(hwnd, SHORT_TEXT);
   for (int i = 0; i < colourCount; i++) {
-    const unsigned char* entry = bmpImage + (size_t)colourOffset + 4 * (size_t)i;
+    const unsigned char* entry =
+        bmpImage + static_cast<size_t>(colourOffset) + 4 * static_cast<size_t>(i);
     image->colors[i].rgbBlue = entry[0];
     image->colors[i].rgbGreen = entry[1];
     image->colors[i].rgbRed = entry[2];
@@ -109,19 +102,21 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   }
   int topDown = sourceHeight < 0;
   int32_t height = topDown ? -sourceHeight : sourceHeight;
-  uint64_t stride = ZBstride(sourceWidth, (int)bitCount);
-  if (stride > UINT32_MAX / (uint64_t)height) return IntakeFail(hwnd, TOO_LARGE_TEXT);
-  uint64_t sizeImage = stride * (uint64_t)height;
+  uint64_t stride = ZBstride(sourceWidth, static_cast<int>(bitCount));
+  if (stride > UINT32_MAX / static_cast<uint64_t>(height)) return IntakeFail(hwnd, TOO_LARGE_TEXT);
+  uint64_t sizeImage = stride * static_cast<uint64_t>(height);
 
   int bitFields = compression == BI_BITFIELDS;
   if (bitFields) {
-    if (!definedHeader && pixelOffset < MASKS_SIZE) return IntakeFail(hwnd, SHORT_TEXT);
-    uint32_t masksOffset = definedHeader ? BASIC_HEADERS_END : pixelOffset - MASKS_SIZE;
-    if ((uint64_t)masksOffset + MASKS_SIZE > bmpLength) return IntakeFail(hwnd, SHORT_TEXT);
+    if (!definedHeader && pixelOffset < BMP_MASKS_SIZE) return IntakeFail(hwnd, SHORT_TEXT);
+    uint32_t masksOffset = definedHeader ? BMP_HEADERS_SIZE : pixelOffset - BMP_MASKS_SIZE;
+    if (static_cast<uint64_t>(masksOffset) + BMP_MASKS_SIZE > bmpLength)
+      return IntakeFail(hwnd, SHORT_TEXT);
     // The masks are 32-bit values in the colour table's first three entries, as GDI reads them.
-    memcpy(image->colors, bmpImage + masksOffset, MASKS_SIZE);
+    memcpy(image->colors, bmpImage + masksOffset, BMP_MASKS_SIZE);
   }
-  if ((uint64_t)pixelOffset + sizeImage > bmpLength) return IntakeFail(hwnd, SHORT_TEXT);
+  if (static_cast<uint64_t>(pixelOffset) + sizeImage > bmpLength)
+    return IntakeFail(hwnd, SHORT_TEXT);
 
   BITMAPINFOHEADER* header = &image->header;
   header->biSize = sizeof(BITMAPINFOHEADER);
@@ -130,13 +125,13 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   image->height = height;
   header->biHeight = height * image->orientation;
   header->biPlanes = 1;
-  header->biBitCount = (WORD)bitCount;
+  header->biBitCount = static_cast<WORD>(bitCount);
   header->biCompression = bitFields ? BI_BITFIELDS : BI_RGB;
-  header->biSizeImage = (DWORD)sizeImage;
+  header->biSizeImage = static_cast<DWORD>(sizeImage);
   header->biXPelsPerMeter = 0;
   header->biYPelsPerMeter = 0;
-  header->biClrUsed = (DWORD)colourCount;
-  header->biClrImportant = (DWORD)colourCount;
+  header->biClrUsed = static_cast<DWORD>(colourCount);
+  header->biClrImportant = static_cast<DWORD>(colourCount);
 
   HDC windowDC = GetDC(hwnd);
   image->memDC = CreateCompatibleDC(windowDC);
@@ -144,16 +139,16 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   if (image->memDC == nullptr) return IntakeFail(hwnd, COMPATIBLE_DC_TEXT);
 
   void* bits = nullptr;
-  image->dibSection = CreateDIBSection(image->memDC, (const BITMAPINFO*)header, DIB_RGB_COLORS,
-                                       &bits, nullptr, 0);
+  image->dibSection = CreateDIBSection(image->memDC, reinterpret_cast<const BITMAPINFO*>(header),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
   if (image->dibSection == nullptr) {
     DeleteDC(image->memDC);
     image->memDC = nullptr;
     return IntakeFail(hwnd, DIB_SECTION_TEXT);
   }
-  image->bits = (unsigned char*)bits;
-  CopyRows(image->bits, bmpImage + pixelOffset, (size_t)stride, height, topDown);
-  image->oldBitmap = (HBITMAP)SelectObject(image->memDC, image->dibSection);
+  image->bits = static_cast<unsigned char*>(bits);
+  CopyRows(image->bits, bmpImage + pixelOffset, static_cast<size_t>(stride), height, topDown);
+  image->oldBitmap = static_cast<HBITMAP>(SelectObject(image->memDC, image->dibSection));
   image->bitCount = header->biBitCount;
   if (colourCount != 0) ZBpalette(image);
   return 1;

@@ -4,14 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "surface/file_replace.h"
+#include "base/file_replace.h"
+#include "base/text_compose.h"
+#include "surface/bmp_format.h"
 #include "viewer/error_report.h"
-#include "viewer/text_compose.h"
-
-enum { BMP_HEADERS_SIZE = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) };
-
-// "BM" read as a little-endian WORD.
-static const WORD BMP_FILE_TYPE = 0x4D42;
 
 static int ReportOpenFailure(HWND hwnd, const char* path) {
   ComposeText(messageBuffer, sizeof messageBuffer, "open write file [%s]", path);
@@ -51,14 +47,14 @@ static int WriteHeaders(FileReplace* replace, const BITMAPINFOHEADER* info, DWOR
 // when biHeight equals height, top-down otherwise.
 static const unsigned char* FileRow(const ZBimage* image, size_t stride, int32_t y) {
   int32_t memoryRow = image->header.biHeight == image->height ? y : image->height - 1 - y;
-  return image->bits + (size_t)memoryRow * stride;
+  return image->bits + static_cast<size_t>(memoryRow) * stride;
 }
 
 static int WritePixels(FileReplace* replace, const ZBimage* image) {
   if (image->header.biHeight == image->height) {
     return FileReplaceWrite(replace, image->bits, image->header.biSizeImage);
   }
-  size_t stride = (size_t)ZBstride(image->width, image->bitCount);
+  size_t stride = static_cast<size_t>(ZBstride(image->width, image->bitCount));
   for (int32_t y = 0; y < image->height; y++) {
     if (!FileReplaceWrite(replace, FileRow(image, stride, y), stride)) return 0;
   }
@@ -74,9 +70,10 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
   if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path);
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
-  DWORD colorsSize = (DWORD)(sizeof(RGBQUAD) * info.biClrUsed);
-  int written = WriteHeaders(&replace, &info, (DWORD)BMP_HEADERS_SIZE + colorsSize) &&
-                FileReplaceWrite(&replace, image->colors, colorsSize) && WritePixels(&replace, image);
+  DWORD coloursSize = static_cast<DWORD>(sizeof(RGBQUAD) * info.biClrUsed);
+  int written = WriteHeaders(&replace, &info, static_cast<DWORD>(BMP_HEADERS_SIZE) + coloursSize) &&
+                FileReplaceWrite(&replace, image->colors, coloursSize) &&
+                WritePixels(&replace, image);
   return FinishWrite(hwnd, &replace, path, written);
 }
 
@@ -85,23 +82,22 @@ static int Is565(const ZBimage* image) {
   static const uint32_t MASKS_565[3] = {0xF800, 0x07E0, 0x001F};
   uint32_t masks[3];
   memcpy(masks, image->colors, sizeof masks);
-  return image->header.biCompression == BI_BITFIELDS &&
-         memcmp(masks, MASKS_565, sizeof masks) == 0;
+  return image->header.biCompression == BI_BITFIELDS && memcmp(masks, MASKS_565, sizeof masks) == 0;
 }
 
 static void ConvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565) {
   for (int32_t x = 0; x < width; x++, in += 2, out += 3) {
-    unsigned v = (unsigned)(in[0] | in[1] << 8);
-    out[0] = (unsigned char)((v & 0x1F) << 3);
-    out[1] = (unsigned char)(is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8);
-    out[2] = (unsigned char)(is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8);
+    unsigned v = static_cast<unsigned>(in[0] | in[1] << 8);
+    out[0] = static_cast<unsigned char>((v & 0x1F) << 3);
+    out[1] = static_cast<unsigned char>(is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8);
+    out[2] = static_cast<unsigned char>(is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8);
   }
 }
 
 int ZBsave16(HWND hwnd, const char* path, ZBimage* image) {
   if (image->bitCount != 16) return 0;
   uint64_t outStride = ZBstride(image->width, 24);
-  uint64_t outSize = outStride * (uint64_t)image->height;
+  uint64_t outSize = outStride * static_cast<uint64_t>(image->height);
   // A file whose size a BMP header cannot state is one that cannot be written.
   if (outSize > UINT32_MAX - BMP_HEADERS_SIZE) return ReportWriteFailure(hwnd, path);
 
@@ -111,22 +107,22 @@ int ZBsave16(HWND hwnd, const char* path, ZBimage* image) {
   info.biHeight = image->height;
   info.biBitCount = 24;
   info.biCompression = BI_RGB;
-  info.biSizeImage = (DWORD)outSize;
+  info.biSizeImage = static_cast<DWORD>(outSize);
 
-  unsigned char* rowBuffer = (unsigned char*)malloc((size_t)outStride);
+  unsigned char* rowBuffer = static_cast<unsigned char*>(malloc(static_cast<size_t>(outStride)));
   if (rowBuffer == nullptr) {
     FileReplaceAbandon(&replace);
     ShowError(hwnd, ERR_NOMEM, nullptr);
     return 0;
   }
   // The bytes after the last pixel of each row stay zero.
-  memset(rowBuffer, 0, (size_t)outStride);
+  memset(rowBuffer, 0, static_cast<size_t>(outStride));
   int is565 = Is565(image);
-  size_t inStride = (size_t)ZBstride(image->width, 16);
+  size_t inStride = static_cast<size_t>(ZBstride(image->width, 16));
   int written = WriteHeaders(&replace, &info, BMP_HEADERS_SIZE);
   for (int32_t y = 0; written && y < image->height; y++) {
     ConvertRow16(rowBuffer, FileRow(image, inStride, y), image->width, is565);
-    written = FileReplaceWrite(&replace, rowBuffer, (size_t)outStride);
+    written = FileReplaceWrite(&replace, rowBuffer, static_cast<size_t>(outStride));
   }
   free(rowBuffer);
   return FinishWrite(hwnd, &replace, path, written);

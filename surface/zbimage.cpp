@@ -5,7 +5,7 @@
 #include <string.h>
 
 uint64_t ZBstride(int64_t width, int bitCount) {
-  return (uint64_t)((width * bitCount + 31) / 32) * 4;
+  return static_cast<uint64_t>((width * bitCount + 31) / 32) * 4;
 }
 
 int ZBfree(HWND, ZBimage* image) {
@@ -30,26 +30,27 @@ int ZBfree(HWND, ZBimage* image) {
 HPALETTE ZBpalette(ZBimage* image) {
   if (image->bitCount != 4 && image->bitCount != 8) return nullptr;
   int entryCount = 1 << image->bitCount;
-  PALETTEENTRY entries[COLOR_TABLE_SIZE];
+  PALETTEENTRY entries[COLOUR_TABLE_SIZE];
   for (int i = 0; i < entryCount; i++) {
-    RGBQUAD* color = &image->colors[i];
-    entries[i].peRed = color->rgbRed;
-    entries[i].peGreen = color->rgbGreen;
-    entries[i].peBlue = color->rgbBlue;
+    RGBQUAD* colour = &image->colors[i];
+    entries[i].peRed = colour->rgbRed;
+    entries[i].peGreen = colour->rgbGreen;
+    entries[i].peBlue = colour->rgbBlue;
     entries[i].peFlags = PC_RESERVED;
-    color->rgbReserved = PC_RESERVED;
+    colour->rgbReserved = PC_RESERVED;
   }
-  if (image->memDC != nullptr) SetDIBColorTable(image->memDC, 0, COLOR_TABLE_SIZE, image->colors);
+  if (image->memDC != nullptr) SetDIBColorTable(image->memDC, 0, COLOUR_TABLE_SIZE, image->colors);
   if (image->palette != nullptr) {
     DeleteObject(image->palette);
     image->palette = nullptr;
   }
   // Without memory for the palette, painting goes on without one, as when CreatePalette fails.
-  size_t entriesSize = (size_t)entryCount * sizeof(PALETTEENTRY);
-  LOGPALETTE* logPalette = (LOGPALETTE*)malloc(offsetof(LOGPALETTE, palPalEntry) + entriesSize);
+  size_t entriesSize = static_cast<size_t>(entryCount) * sizeof(PALETTEENTRY);
+  LOGPALETTE* logPalette =
+      static_cast<LOGPALETTE*>(malloc(offsetof(LOGPALETTE, palPalEntry) + entriesSize));
   if (logPalette != nullptr) {
     logPalette->palVersion = 0x300;
-    logPalette->palNumEntries = (WORD)entryCount;
+    logPalette->palNumEntries = static_cast<WORD>(entryCount);
     memcpy(logPalette->palPalEntry, entries, entriesSize);
     image->palette = CreatePalette(logPalette);
     free(logPalette);

@@ -5,9 +5,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/sizes.h"
 #include "platform/win32.h"
 
-enum { PATH_BUFFER_SIZE = 1040, COLOR_TABLE_SIZE = 256 };
+enum { COLOUR_TABLE_SIZE = 256 };
 
 struct ZBimage {
   int32_t bitCount;     // 2, 4, 8, 16, 24 or 32; 0 when the record holds no image
@@ -17,13 +18,14 @@ struct ZBimage {
   HDC memDC;
   HBITMAP dibSection;
   HBITMAP oldBitmap;
-  HPALETTE palette;     // 4- and 8-bit images only
+  HPALETTE palette;  // 4- and 8-bit images only
   char sourcePath[PATH_BUFFER_SIZE];
   int32_t imageCount;
   int32_t imageNumber;
-  BITMAPINFOHEADER header;          // with colors, one BITMAPINFO of 256 entries
-  RGBQUAD colors[COLOR_TABLE_SIZE]; // with BI_BITFIELDS, entries 0-2 hold the red, green, blue masks
-  unsigned char* bits;              // the DIB section's pixels
+  BITMAPINFOHEADER header;  // with colors, one BITMAPINFO of 256 entries
+  // With BI_BITFIELDS, entries 0-2 hold the red, green and blue masks.
+  RGBQUAD colors[COLOUR_TABLE_SIZE];
+  unsigned char* bits;  // the DIB section's pixels
 };
 
 static_assert(offsetof(ZBimage, colors) == offsetof(ZBimage, header) + sizeof(BITMAPINFOHEADER),

@@ -4,11 +4,11 @@
 
 #include <string.h>
 
+#include "base/program_name.h"
 #include "ui/file_dialog.h"
 #include "ui/paint.h"
 #include "ui/save_commands.h"
 #include "viewer/file_queue.h"
-#include "viewer/program_name.h"
 
 ZBimage currentImage;
 char openPath[PATH_BUFFER_SIZE];
@@ -69,7 +69,7 @@ static void LoadFileCommand(HWND hwnd) {
 
 // Pushed in the order the drop lists them, so the one listed last is shown first.
 static void DropFiles(HWND hwnd, HDROP drop) {
-  UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, NULL, 0);
+  UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT index = 0; index < count; index++) {
     DragQueryFileA(drop, index, openPath, sizeof openPath);
     QueuePush(hwnd, openPath);
@@ -162,15 +162,15 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow) {
     windowClass.lpfnWndProc = MainWndProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, "FirstIco");
-    windowClass.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszMenuName = "FirstMenu";
     windowClass.lpszClassName = PROGRAM_NAME;
-    if (!RegisterClassA(&windowClass)) return NULL;
+    if (!RegisterClassA(&windowClass)) return nullptr;
   }
   HWND hwnd = CreateWindowExA(0, PROGRAM_NAME, PROGRAM_NAME, WS_OVERLAPPEDWINDOW, 0, 0, START_WIDTH,
-                              START_HEIGHT, NULL, NULL, instance, NULL);
-  if (!hwnd) return NULL;
+                              START_HEIGHT, nullptr, nullptr, instance, nullptr);
+  if (!hwnd) return nullptr;
   ShowWindow(hwnd, cmdShow);
   UpdateWindow(hwnd);
   DragAcceptFiles(hwnd, TRUE);
@@ -180,7 +180,7 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow) {
 
 int RunMessageLoop(void) {
   MSG message;
-  while (GetMessageA(&message, NULL, 0, 0)) {
+  while (GetMessageA(&message, nullptr, 0, 0)) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

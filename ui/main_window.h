@@ -1,18 +1,9 @@
 // The program's one window: its class, its menu commands, and the handling of user actions.
 #pragma once
 
+#include "base/sizes.h"
 #include "surface/zbimage.h"
-
-enum {
-  IDM_QUIT = 101,
-  IDM_LOAD = 104,
-  IDM_SYNC = 200,
-  IDM_FIT_SHRINK = 205,
-  IDM_FIT_ALWAYS = 206,
-  IDM_FIT_NONE = 207,
-  IDM_SAVE = 300,
-  IDM_QUICKSAVE = 400,
-};
+#include "ui/menu_commands.h"
 
 extern ZBimage currentImage;
 // The path last chosen in the open dialog or dropped on the window.

@@ -14,8 +14,7 @@ enum { SIZE_CORRECTION_PASSES = 4 };
 // Fills the client area black before a picture smaller, in either direction, than the one drawn
 // last, so nothing of the older picture stays beside it. All ones means nothing has been drawn
 // since start: the client area still shows the class's black background, so no fill is needed.
-static void PaintFillIfSmaller(HDC dc, const RECT* client, double drawnWidth,
-                               double drawnHeight) {
+static void PaintFillIfSmaller(HDC dc, const RECT* client, double drawnWidth, double drawnHeight) {
   if (lastDrawnWidth == 0xFFFFFFFFu && lastDrawnHeight == 0xFFFFFFFFu) return;
   if (drawnWidth < lastDrawnWidth || drawnHeight < lastDrawnHeight) {
     FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -55,8 +54,8 @@ void PaintImage(HWND hwnd, ZBimage* image) {
     ReleaseDC(hwnd, dc);
     return;
   }
-  HPALETTE oldWindowPalette = NULL;
-  HPALETTE oldMemoryPalette = NULL;
+  HPALETTE oldWindowPalette = nullptr;
+  HPALETTE oldMemoryPalette = nullptr;
   if (image->palette) {
     oldWindowPalette = SelectPalette(dc, image->palette, FALSE);
     RealizePalette(dc);
@@ -66,9 +65,9 @@ void PaintImage(HWND hwnd, ZBimage* image) {
 
   RECT client;
   GetClientRect(hwnd, &client);
-  int scaled = fitMode == FIT_ALWAYS ||
-               (fitMode == FIT_SHRINK &&
-                (image->width > client.right || image->height > client.bottom));
+  int scaled =
+      fitMode == FIT_ALWAYS ||
+      (fitMode == FIT_SHRINK && (image->width > client.right || image->height > client.bottom));
   if (scaled)
     PaintScaled(dc, &client, image);
   else
@@ -89,14 +88,13 @@ void PaintWindow(HWND hwnd, ZBimage* image) {
 }
 
 void FitWindowToImage(HWND hwnd, ZBimage* image) {
-  if (syncWindowSize == 1 && image->bitCount != 0)
-    SetClientSize(hwnd, image->width, image->height);
+  if (syncWindowSize == 1 && image->bitCount != 0) SetClientSize(hwnd, image->width, image->height);
 }
 
 void SetClientSize(HWND hwnd, int32_t width, int32_t height) {
   RECT estimate = {0, 0, width, height};
   AdjustWindowRect(&estimate, CLIENT_ESTIMATE_STYLE, TRUE);
-  SetWindowPos(hwnd, NULL, 0, 0, estimate.right - estimate.left, estimate.bottom - estimate.top,
+  SetWindowPos(hwnd, nullptr, 0, 0, estimate.right - estimate.left, estimate.bottom - estimate.top,
                SWP_NOMOVE | SWP_NOZORDER);
 
   // The estimate misses the window's own frame and a menu bar wrapped onto more lines, so one
@@ -109,7 +107,7 @@ void SetClientSize(HWND hwnd, int32_t width, int32_t height) {
     GetClientRect(hwnd, &client);
     GetWindowRect(hwnd, &window);
     if (pass > 0 && client.right == width && client.bottom == height) return;
-    SetWindowPos(hwnd, NULL, 0, 0, window.right - window.left - client.right + width,
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left - client.right + width,
                  window.bottom - window.top - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
   }
 }

@@ -4,12 +4,12 @@
 
 #include <string.h>
 
+#include "base/text_compose.h"
 #include "surface/bmp_writer.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
 #include "viewer/error_report.h"
 #include "viewer/output_naming.h"
-#include "viewer/text_compose.h"
 
 char savePath[PATH_BUFFER_SIZE];
 

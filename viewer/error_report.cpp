@@ -1,8 +1,8 @@
 // The one error reporter: the code's text, a joiner and the caller's detail, in a message box.
 #include "viewer/error_report.h"
 
-#include "viewer/program_name.h"
-#include "viewer/text_compose.h"
+#include "base/program_name.h"
+#include "base/text_compose.h"
 
 char messageBuffer[MESSAGE_BUFFER_SIZE];
 

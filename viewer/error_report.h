@@ -1,6 +1,7 @@
 // Error codes, the shared text buffer for composed messages, and the one error reporter.
 #pragma once
 
+#include "base/sizes.h"
 #include "platform/win32.h"
 
 enum {
@@ -11,7 +12,7 @@ enum {
   ERR_OTHER = -5,
 };
 
-enum { MESSAGE_BUFFER_SIZE = 1024, ERROR_TEXT_SIZE = 256 };
+enum { ERROR_TEXT_SIZE = 256 };
 
 // Shared buffer for composed texts: each user composes its text and uses it at once.
 extern char messageBuffer[MESSAGE_BUFFER_SIZE];

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/text_compose.h"
 #include "egn/egn_load.h"
 #include "viewer/error_report.h"
-#include "viewer/text_compose.h"
 
 enum { TITLE_BUFFER_SIZE = 256 };
 
@@ -18,7 +18,7 @@ int QueuePush(HWND hwnd, const char* path) {
   // One allocation holds the entry and its path, so removing the entry frees both.
   QueueEntry* entry = static_cast<QueueEntry*>(malloc(sizeof(QueueEntry) + length + 1));
   if (!entry) {
-    ShowError(hwnd, ERR_NOMEM, NULL);
+    ShowError(hwnd, ERR_NOMEM, nullptr);
     return 0;
   }
   entry->path = reinterpret_cast<char*>(entry + 1);

@@ -4,14 +4,14 @@
 #include <limits.h>
 #include <string.h>
 
+#include "base/text_compose.h"
 #include "surface/zbimage.h"
-#include "viewer/text_compose.h"
 
 // The byte length of the character at text; 0 at the end of the text. A lead byte directly
 // before the terminating zero ends the text: it is not a character.
 static size_t CharacterLength(const char* text) {
   if (text[0] == '\0') return 0;
-  if (IsDBCSLeadByte((BYTE)text[0])) return text[1] == '\0' ? 0 : 2;
+  if (IsDBCSLeadByte(static_cast<BYTE>(text[0]))) return text[1] == '\0' ? 0 : 2;
   return 1;
 }
 

@@ -1,7 +1,7 @@
 // Composing the path under which the current image is written, and the path splitting it rests on.
 #pragma once
 
-enum { PATH_PART_SIZE = 260 };
+#include "base/sizes.h"
 
 // Splits path into drive, directory, base name and extension (each a PATH_PART_SIZE buffer),
 // character by character in the ANSI code page.

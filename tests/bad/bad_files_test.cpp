@@ -37,7 +37,8 @@ std::vector<BadFile> ReadOutcomes() {
     if (line.empty() || line[0] == '#') continue;
     size_t first = line.find('\t');
     size_t second = line.find('\t', first + 1);
-    files.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+    files.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
+                     line.substr(second + 1)});
   }
   return files;
 }
@@ -80,14 +81,15 @@ TEST_P(BadFileTest, LoaderRefusesWithItsMessageAndFreesEverything) {
 TEST_P(BadFileTest, ConvertRefusesWithItsMessageAndWritesNothing) {
   ToolRun run = RunEgntool({"convert", path});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(TextLines(run.err), std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
+  EXPECT_EQ(TextLines(run.err),
+            std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
   EXPECT_EQ(folder.Names(), std::vector<std::string>{GetParam().name});
 }
 
 std::string BadFileName(const ::testing::TestParamInfo<BadFile>& info) {
   std::string name = info.param.name.substr(0, info.param.name.find('.'));
   for (char& c : name) {
-    if (!isalnum((unsigned char)c)) c = '_';
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return name;
 }

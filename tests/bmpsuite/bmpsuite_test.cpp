@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/file_read.h"
 #include "egn/egn_load.h"
 #include "surface/bmp_writer.h"
 #include "tests/faults/alloc_faults.h"
@@ -31,24 +33,29 @@ const std::map<std::string, std::string> REFUSED_GOOD_FILES = {
     {"pal1wb.bmp", "Not Support Type (in ZBmake2)"},  // 1 bit per pixel
     {"pal8os2.bmp", "Headder Error (in ZBmake2)"},    // OS/2 12-byte header
     // Run-length compressed pixels are taken as uncompressed ones, and fall short of the picture.
-    {"pal4rle.bmp", "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
-    {"pal8rle.bmp", "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
+    {"pal4rle.bmp",
+     "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
+    {"pal8rle.bmp",
+     "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
 };
 
 // Good files that show the picture of another file's reference.
 const std::map<std::string, std::string> SHARED_REFERENCES = {
-    {"pal8-0.bmp", "pal8"},       {"pal8topdown.bmp", "pal8"}, {"pal8v4.bmp", "pal8"},
-    {"pal8v5.bmp", "pal8"},       {"rgb16-565pal.bmp", "rgb16-565"}, {"rgb24pal.bmp", "rgb24"},
-    {"rgb32.bmp", "rgb24"},       {"rgb32bf.bmp", "rgb24"},
+    {"pal8-0.bmp", "pal8"}, {"pal8topdown.bmp", "pal8"},       {"pal8v4.bmp", "pal8"},
+    {"pal8v5.bmp", "pal8"}, {"rgb16-565pal.bmp", "rgb16-565"}, {"rgb24pal.bmp", "rgb24"},
+    {"rgb32.bmp", "rgb24"}, {"rgb32bf.bmp", "rgb24"},
 };
 
 std::vector<unsigned char> ReadCommandOutput(const std::string& command) {
   std::vector<unsigned char> bytes;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return bytes;
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  unsigned char* data;
+  size_t length;
+  if (FileReadStream(pipe, 0, &data, &length)) {
+    bytes.assign(data, data + length);
+    free(data);
+  }
   pclose(pipe);
   return bytes;
 }
@@ -86,8 +93,9 @@ std::vector<uint32_t> ShownPixels(const ZBimage& image) {
   HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(dc, target);
   BitBlt(dc, 0, 0, image.width, image.height, image.memDC, 0, 0, SRCCOPY);
-  const uint32_t* pixels = (const uint32_t*)bits;
-  std::vector<uint32_t> shown(pixels, pixels + (size_t)image.width * (size_t)image.height);
+  const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> shown(
+      pixels, pixels + static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
   SelectObject(dc, old);
   DeleteObject(target);
   DeleteDC(dc);
@@ -126,7 +134,8 @@ TEST_F(BmpSuiteTest, BadAndQuestionableFilesAreRefusedWithOneMessageOrShown) {
       ZBimage image;
       Outcome outcome = LoadPacked(SUITE + "/" + kind + "/" + name, &image, folder);
       EXPECT_EQ(outcome.messages.size(), outcome.loaded ? 0u : 1u);
-      printf("%s/%s: %s\n", kind, name.c_str(), outcome.loaded ? "shown" : outcome.messages[0].text.c_str());
+      printf("%s/%s: %s\n", kind, name.c_str(),
+             outcome.loaded ? "shown" : outcome.messages[0].text.c_str());
       Release(&image);
     }
   }
@@ -148,7 +157,8 @@ TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
     ASSERT_EQ(outcome.loaded, 1);
     EXPECT_TRUE(outcome.messages.empty());
     auto shared = SHARED_REFERENCES.find(name);
-    std::string stem = shared != SHARED_REFERENCES.end() ? shared->second : name.substr(0, name.size() - 4);
+    std::string stem =
+        shared != SHARED_REFERENCES.end() ? shared->second : name.substr(0, name.size() - 4);
     std::string png = SUITE + "/html/" + stem + ".png";
     if (!FileExists(png)) {
       printf("g/%s: shown, no reference picture\n", name.c_str());
@@ -156,21 +166,24 @@ TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
       continue;
     }
     std::vector<unsigned char> rgb = ReadCommandOutput("convert '" + png + "' -depth 8 RGB:-");
-    ASSERT_EQ(rgb.size(), (size_t)image.width * (size_t)image.height * 3) << "cannot decode " << png;
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+        << "cannot decode " << png;
     // 16-bit pixels hold 5 or 6 bits of each component; the reference fills the bits below them
     // where the system leaves them zero.
     uint32_t compared = 0xFFFFFF;
-    if (image.bitCount == 16) compared = image.header.biCompression == BI_BITFIELDS ? 0xF8FCF8 : 0xF8F8F8;
+    if (image.bitCount == 16)
+      compared = image.header.biCompression == BI_BITFIELDS ? 0xF8FCF8 : 0xF8F8F8;
     // The suite's references of its 8-bit pictures are rounded apart from the files' own colour
     // tables (42 where the table holds 43): those are compared within one step of each component.
     int tolerance = image.bitCount == 8 ? 1 : 0;
     std::vector<uint32_t> shown = ShownPixels(image);
     size_t differing = 0;
     for (size_t i = 0; i < shown.size(); i++) {
-      uint32_t reference = (uint32_t)rgb[3 * i] << 16 | (uint32_t)rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+      uint32_t reference = static_cast<uint32_t>(rgb[3 * i]) << 16 |
+                           static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
       for (int shift = 0; shift < 24; shift += 8) {
-        int got = (int)((shown[i] & compared) >> shift & 0xFF);
-        int want = (int)((reference & compared) >> shift & 0xFF);
+        int got = static_cast<int>((shown[i] & compared) >> shift & 0xFF);
+        int want = static_cast<int>((reference & compared) >> shift & 0xFF);
         if (got - want > tolerance || want - got > tolerance) {
           differing++;
           break;
@@ -178,7 +191,8 @@ TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
       }
     }
     EXPECT_EQ(differing, 0u);
-    printf("g/%s: shown, %s its reference picture\n", name.c_str(), differing ? "DIFFERS from" : "matches");
+    printf("g/%s: shown, %s its reference picture\n", name.c_str(),
+           differing ? "DIFFERS from" : "matches");
     Release(&image);
   }
 }

@@ -15,23 +15,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+CHECK_NAME=desktop_viewer
+. "$(dirname "$0")/../support/check_helpers.sh"
+
 # A failure leaves a screenshot of the whole display behind for diagnosis.
-fail() {
-  echo "FAIL: $*" >&2
+on_failure() {
   local shot=${TMPDIR:-/tmp}/desktop_viewer_failure.png
   [ -n "${DISPLAY:-}" ] && import -window root "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
   [ -s "$work/viewer.log" ] && { echo "--- viewer output" >&2; tail -n 20 "$work/viewer.log" >&2; }
-  exit 1
-}
-
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
+  return 0
 }
 
 # The first window whose title matches the regular expression, on stdout.

@@ -18,16 +18,16 @@ namespace {
 // How a generated stream's items are chosen. Percentages are per group (fullLiterals) or per item.
 struct StreamKind {
   const char* name;
-  int randomBytes;    // 1: the stream is plain random bytes and ignores the rest
-  int fullLiterals;   // groups whose flag byte is FF
-  int literals;       // items in the other groups that are literals
-  int offsetZero;     // matches with offset 0
-  int beforeStart;    // matches whose offset may reach before the start of the output
-  int offsetOne;      // matches with offset 1, the runs of one byte
-  int smallOffset;    // matches with an offset of 1 to 20, the repeated-period cases
-  int cutShort;       // 1: the stream is then cut at a random point
+  int randomBytes;   // 1: the stream is plain random bytes and ignores the rest
+  int fullLiterals;  // groups whose flag byte is FF
+  int literals;      // items in the other groups that are literals
+  int offsetZero;    // matches with offset 0
+  int beforeStart;   // matches whose offset may reach before the start of the output
+  int offsetOne;     // matches with offset 1, the runs of one byte
+  int smallOffset;   // matches with an offset of 1 to 20, the repeated-period cases
+  int cutShort;      // 1: the stream is then cut at a random point
   int maxItems;
-  int rounds;         // streams of the kind for each set
+  int rounds;  // streams of the kind for each set
 };
 
 // The long kinds run through the decoder's uncut bulk and over into its end, where items are cut.
@@ -52,23 +52,24 @@ struct Generated {
 };
 
 // mt19937 yields 32-bit values in a wider type.
-unsigned Next(std::mt19937* random) { return (unsigned)(*random)(); }
+unsigned Next(std::mt19937* random) { return static_cast<unsigned>((*random)()); }
 unsigned Percent(std::mt19937* random) { return Next(random) % 100; }
 
 // The match word for an offset and a length within the set's range.
-unsigned MatchWord(std::mt19937* random, const StreamKind& kind, const EGNparameters& p, size_t produced) {
+unsigned MatchWord(std::mt19937* random, const StreamKind& kind, const EGNparameters& p,
+                   size_t produced) {
   unsigned mask = (1u << p.offsetBits) - 1;
   unsigned offset;
-  if (Percent(random) < (unsigned)kind.offsetZero) {
+  if (Percent(random) < static_cast<unsigned>(kind.offsetZero)) {
     offset = 0;
-  } else if (Percent(random) < (unsigned)kind.beforeStart || produced == 0) {
+  } else if (Percent(random) < static_cast<unsigned>(kind.beforeStart) || produced == 0) {
     offset = Next(random) & mask;
-  } else if (Percent(random) < (unsigned)kind.offsetOne) {
+  } else if (Percent(random) < static_cast<unsigned>(kind.offsetOne)) {
     offset = 1;
-  } else if (Percent(random) < (unsigned)kind.smallOffset) {
+  } else if (Percent(random) < static_cast<unsigned>(kind.smallOffset)) {
     offset = 1 + Next(random) % 20;
   } else {
-    offset = 1 + (unsigned)(Next(random) % produced);
+    offset = 1 + static_cast<unsigned>(Next(random) % produced);
   }
   if (offset > mask) offset = mask;
   unsigned lengthCode = Next(random) % (1u << (16 - p.offsetBits));
@@ -81,31 +82,32 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
   Generated g;
   if (kind.randomBytes) {
     g.stream.resize(Next(random) % 300);
-    for (unsigned char& byte : g.stream) byte = (unsigned char)Next(random);
-    g.size = (uint32_t)(Next(random) % 2500);
+    for (unsigned char& byte : g.stream) byte = static_cast<unsigned char>(Next(random));
+    g.size = static_cast<uint32_t>(Next(random) % 2500);
     g.produced = 0;
     return g;
   }
   const EGNparameters p = EGN_PARAMETER_SETS[set];
   size_t produced = 0;
-  int items = 1 + (int)(Next(random) % (unsigned)kind.maxItems);
+  int items = 1 + static_cast<int>(Next(random) % static_cast<unsigned>(kind.maxItems));
   for (int item = 0; item < items; item += 8) {
     unsigned flags = 0xFF;
-    if (Percent(random) >= (unsigned)kind.fullLiterals) {
+    if (Percent(random) >= static_cast<unsigned>(kind.fullLiterals)) {
       flags = 0;
-      for (int bit = 0; bit < 8; bit++) flags = flags << 1 | (Percent(random) < (unsigned)kind.literals);
+      for (int bit = 0; bit < 8; bit++)
+        flags = flags << 1 | (Percent(random) < static_cast<unsigned>(kind.literals));
     }
-    g.stream.push_back((unsigned char)flags);
+    g.stream.push_back(static_cast<unsigned char>(flags));
     for (int bit = 7; bit >= 0 && item + 7 - bit < items; bit--) {
       if (flags >> bit & 1) {
-        g.stream.push_back((unsigned char)Next(random));
+        g.stream.push_back(static_cast<unsigned char>(Next(random)));
         produced++;
         continue;
       }
       unsigned word = MatchWord(random, kind, p, produced);
-      g.stream.push_back((unsigned char)(word >> 8));
-      g.stream.push_back((unsigned char)word);
-      produced += (word >> p.offsetBits) + (unsigned)p.minLength;
+      g.stream.push_back(static_cast<unsigned char>(word >> 8));
+      g.stream.push_back(static_cast<unsigned char>(word));
+      produced += (word >> p.offsetBits) + static_cast<unsigned>(p.minLength);
     }
   }
   // Exactly what the stream makes, a size within the last item (an overrun), or more than it makes.
@@ -113,7 +115,7 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
   size_t size = produced;
   if (pick < 40 && produced > 0) size = produced - Next(random) % (produced < 40 ? produced : 40);
   if (pick >= 85) size = produced + 1 + Next(random) % 20;
-  g.size = (uint32_t)size;
+  g.size = static_cast<uint32_t>(size);
   g.produced = produced;
   if (kind.cutShort) g.stream.resize(Next(random) % (g.stream.size() + 1));
   return g;
@@ -123,14 +125,15 @@ enum { CANARY_BYTES = 64, CANARY = 0xA5 };
 
 // Expands from a heap copy of exactly the stream's length into size + 16 bytes followed by a
 // canary, checks the canary and hands back the first size bytes. Returns the result code.
-int ExpandGuarded(const std::vector<unsigned char>& stream, uint32_t size, int set, std::vector<unsigned char>* output) {
-  unsigned char* input = (unsigned char*)malloc(stream.size() ? stream.size() : 1);
+int ExpandGuarded(const std::vector<unsigned char>& stream, uint32_t size, int set,
+                  std::vector<unsigned char>* output) {
+  unsigned char* input = static_cast<unsigned char*>(malloc(stream.size() ? stream.size() : 1));
   if (!stream.empty()) memcpy(input, stream.data(), stream.size());
-  size_t outLength = (size_t)size + EGN_SPARE_BYTES + CANARY_BYTES;
-  unsigned char* out = (unsigned char*)malloc(outLength);
+  size_t outLength = static_cast<size_t>(size) + EGN_SPARE_BYTES + CANARY_BYTES;
+  unsigned char* out = static_cast<unsigned char*>(malloc(outLength));
   memset(out, CANARY, outLength);
   int result = EGNexpand(input, stream.size(), out, size, set);
-  for (size_t i = (size_t)size + EGN_SPARE_BYTES; i < outLength; i++) {
+  for (size_t i = static_cast<size_t>(size) + EGN_SPARE_BYTES; i < outLength; i++) {
     if (out[i] != CANARY) {
       ADD_FAILURE() << "written past size + 16 at " << i;
       break;
@@ -186,12 +189,14 @@ TEST(EgnExpandDifferential, AgreesAtEverySizeNearTheEnd) {
     const EGNparameters p = EGN_PARAMETER_SETS[set];
     Generated g = Generate(&random, kind, set);
     std::vector<unsigned char> reference;
-    ASSERT_EQ(ReferenceExpand(g.stream, p.offsetBits, p.minLength, (uint32_t)g.produced, &reference), 1);
-    const size_t longest = (0xFFFFu >> p.offsetBits) + (size_t)p.minLength;
+    ASSERT_EQ(ReferenceExpand(g.stream, p.offsetBits, p.minLength,
+                              static_cast<uint32_t>(g.produced), &reference),
+              1);
+    const size_t longest = (0xFFFFu >> p.offsetBits) + static_cast<size_t>(p.minLength);
     const size_t window = 16 * longest < g.produced ? 16 * longest : g.produced;
     const size_t step = window / 400 + 1;
     for (size_t back = 0; back <= window; back += back < 64 ? 1 : step) {
-      const uint32_t size = (uint32_t)(g.produced - back);
+      const uint32_t size = static_cast<uint32_t>(g.produced - back);
       SCOPED_TRACE("set " + std::to_string(set) + ", size " + std::to_string(size));
       std::vector<unsigned char> out;
       ASSERT_EQ(ExpandGuarded(g.stream, size, set, &out), 1);
@@ -207,15 +212,16 @@ TEST(EgnExpandDifferential, AgreesWithTheReferenceOnPackedData) {
     std::vector<unsigned char> data(20000);
     for (size_t i = 0; i < data.size(); i++) {
       unsigned pick = random() % 8;
-      data[i] = i < 40 || pick == 0 ? (unsigned char)random() : data[i - 1 - random() % (pick < 4 ? 3 : 40)];
+      data[i] = i < 40 || pick == 0 ? static_cast<unsigned char>(random())
+                                    : data[i - 1 - random() % (pick < 4 ? 3 : 40)];
     }
     std::vector<unsigned char> file = PackedEgn(data, set, 0);
     ASSERT_GE(file.size(), 4u);
     std::vector<unsigned char> stream(file.begin() + 4, file.end());
     SCOPED_TRACE("set " + std::to_string(set));
-    EXPECT_EQ(ExpectSameAsReference(stream, (uint32_t)data.size(), set), 1);
+    EXPECT_EQ(ExpectSameAsReference(stream, static_cast<uint32_t>(data.size()), set), 1);
     std::vector<unsigned char> cut(stream.begin(), stream.end() - 1);
-    EXPECT_EQ(ExpectSameAsReference(cut, (uint32_t)data.size(), set), 0);
+    EXPECT_EQ(ExpectSameAsReference(cut, static_cast<uint32_t>(data.size()), set), 0);
   }
 }
 

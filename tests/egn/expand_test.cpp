@@ -28,8 +28,8 @@ const ExpandCase EXPAND_CASES[] = {
      "41 42 41 42 41 42 41 00 00 00 41"},
     {"last match decoded whole though size is reached within it", 0, 8, "C0 41 42 20 02 10 0A", 1,
      "41 42 41 42 41 42 41 00"},
-    {"second flag byte read only when the ninth item is due", EVERY_SET, 9, "FF 31 32 33 34 35 36 37 38 80 39", 1,
-     "31 32 33 34 35 36 37 38 39"},
+    {"second flag byte read only when the ninth item is due", EVERY_SET, 9,
+     "FF 31 32 33 34 35 36 37 38 80 39", 1, "31 32 33 34 35 36 37 38 39"},
     {"eight items need no second flag byte", EVERY_SET, 8, "FF 31 32 33 34 35 36 37 38", 1,
      "31 32 33 34 35 36 37 38"},
     {"offset 1 repeats the previous byte", 0, 6, "80 41 20 01", 1, "41 41 41 41 41 41"},
@@ -43,7 +43,8 @@ const ExpandCase EXPAND_CASES[] = {
     {"empty stream", EVERY_SET, 1, "", 0, ""},
     {"flag byte without its literal", EVERY_SET, 1, "80", 0, ""},
     {"match word cut in half", EVERY_SET, 1, "00 12", 0, ""},
-    {"stream ends before the ninth item's flag byte", EVERY_SET, 9, "FF 31 32 33 34 35 36 37 38", 0, ""},
+    {"stream ends before the ninth item's flag byte", EVERY_SET, 9, "FF 31 32 33 34 35 36 37 38", 0,
+     ""},
     {"stream ends after a match short of size", 0, 19, "00 FF FF", 0, ""},
     {"set 10 has no parameters", 10, 1, "80 41", 0, ""},
     {"set 15 has no parameters", 15, 1, "80 41", 0, ""},
@@ -52,10 +53,12 @@ const ExpandCase EXPAND_CASES[] = {
 
 // Expands from a heap copy of exactly the stream's length into a buffer of exactly size + 16, so
 // the sanitizers see any access outside either.
-int ExpandExact(const std::vector<unsigned char>& stream, uint32_t size, int set, std::vector<unsigned char>* out) {
+int ExpandExact(const std::vector<unsigned char>& stream, uint32_t size, int set,
+                std::vector<unsigned char>* out) {
   std::vector<unsigned char> input(stream);
-  out->assign((size_t)size + EGN_SPARE_BYTES, 0xEE);
-  int result = EGNexpand(input.empty() ? nullptr : input.data(), input.size(), out->data(), size, set);
+  out->assign(static_cast<size_t>(size) + EGN_SPARE_BYTES, 0xEE);
+  int result =
+      EGNexpand(input.empty() ? nullptr : input.data(), input.size(), out->data(), size, set);
   out->resize(size);
   return result;
 }
@@ -82,7 +85,7 @@ struct SetRange {
   uint32_t maxLength;
 };
 const SetRange SET_RANGES[] = {
-    {0, 3, 18},   {1, 3, 34},   {2, 3, 66},  {3, 3, 130}, {4, 3, 1026},
+    {0, 3, 18},   {1, 3, 34},   {2, 3, 66},   {3, 3, 130}, {4, 3, 1026},
     {5, 3, 2050}, {6, 2, 1025}, {7, 2, 2049}, {8, 4, 259}, {9, 4, 515},
 };
 
@@ -110,10 +113,10 @@ struct OverrunCase {
   const char* stream;
 };
 const OverrunCase OVERRUN_CASES[] = {
-    {5, 1, "00 FF DF"},      // 2049 bytes wanted for 1
-    {5, 2, "80 41 FF FF"},   // 2050 from offset 31
-    {7, 3, "C0 41 42 FF E1"}, // 2049 repeating the last byte
-    {0, 1, "00 FF F1"},      // 18 zeros, two past the spare room
+    {5, 1, "00 FF DF"},        // 2049 bytes wanted for 1
+    {5, 2, "80 41 FF FF"},     // 2050 from offset 31
+    {7, 3, "C0 41 42 FF E1"},  // 2049 repeating the last byte
+    {0, 1, "00 FF F1"},        // 18 zeros, two past the spare room
 };
 
 TEST(EgnExpand, LastMatchIsCutAtTheBuffer) {
@@ -129,7 +132,8 @@ TEST(EgnExpand, LastMatchIsCutAtTheBuffer) {
     EXPECT_EQ(exact, reference);
     std::vector<unsigned char> guarded(c.size + EGN_SPARE_BYTES + CANARY, 0xA5);
     ASSERT_EQ(EGNexpand(stream.data(), stream.size(), guarded.data(), c.size, c.set), 1);
-    for (size_t i = c.size + EGN_SPARE_BYTES; i < guarded.size(); i++) ASSERT_EQ(guarded[i], 0xA5) << "at " << i;
+    for (size_t i = c.size + EGN_SPARE_BYTES; i < guarded.size(); i++)
+      ASSERT_EQ(guarded[i], 0xA5) << "at " << i;
   }
 }
 
@@ -138,7 +142,8 @@ std::vector<unsigned char> RepetitiveData(std::mt19937* random, size_t length) {
   std::vector<unsigned char> data(length);
   for (size_t i = 0; i < length; i++) {
     unsigned pick = (*random)() % 4;
-    data[i] = pick == 0 || i < 8 ? (unsigned char)(*random)() : data[i - 1 - (*random)() % 8];
+    data[i] = pick == 0 || i < 8 ? static_cast<unsigned char>((*random)())
+                                 : data[i - 1 - (*random)() % 8];
   }
   return data;
 }
@@ -151,11 +156,12 @@ TEST(EgnExpand, EveryPrefixOfAValidStreamIsRefused) {
     ASSERT_GE(file.size(), 4u);
     std::vector<unsigned char> stream(file.begin() + 4, file.end());
     std::vector<unsigned char> out;
-    ASSERT_EQ(ExpandExact(stream, (uint32_t)data.size(), set, &out), 1);
+    ASSERT_EQ(ExpandExact(stream, static_cast<uint32_t>(data.size()), set, &out), 1);
     ASSERT_EQ(out, data);
     for (size_t cut = 0; cut < stream.size(); cut++) {
-      std::vector<unsigned char> prefix(stream.begin(), stream.begin() + (long)cut);
-      ASSERT_EQ(ExpandExact(prefix, (uint32_t)data.size(), set, &out), 0) << "set " << set << " prefix " << cut;
+      std::vector<unsigned char> prefix(stream.begin(), stream.begin() + static_cast<long>(cut));
+      ASSERT_EQ(ExpandExact(prefix, static_cast<uint32_t>(data.size()), set, &out), 0)
+          << "set " << set << " prefix " << cut;
     }
   }
 }
@@ -165,10 +171,10 @@ TEST(EgnExpand, AgreesWithTheReferenceOnRandomStreams) {
   int expanded = 0;
   int runOut = 0;
   for (int round = 0; round < 4000; round++) {
-    int set = (int)(random() % EGN_SET_COUNT);
+    int set = static_cast<int>(random() % EGN_SET_COUNT);
     std::vector<unsigned char> stream(random() % 120);
-    for (unsigned char& byte : stream) byte = (unsigned char)random();
-    uint32_t size = (uint32_t)(random() % 700);
+    for (unsigned char& byte : stream) byte = static_cast<unsigned char>(random());
+    uint32_t size = static_cast<uint32_t>(random() % 700);
     std::vector<unsigned char> out;
     std::vector<unsigned char> reference;
     const EGNparameters p = EGN_PARAMETER_SETS[set];

@@ -22,8 +22,10 @@ struct HeaderCase {
 
 const HeaderCase HEADER_CASES[] = {
     {"short form", "7F FF FF F4 C0 41 42 20 02 10 0A", 1, 0, 0, 1, 11, 4},
-    {"long form, bytes 1-3 unused, size stored as is", "FC 12 34 56 00 00 00 0B", 1, 3, 0, 0, 11, 8},
-    {"long form, size above the short form's", "FC FF FF FF 12 34 56 78 00", 1, 3, 0, 0, 0x12345678, 8},
+    {"long form, bytes 1-3 unused, size stored as is", "FC 12 34 56 00 00 00 0B", 1, 3, 0, 0, 11,
+     8},
+    {"long form, size above the short form's", "FC FF FF FF 12 34 56 78 00", 1, 3, 0, 0, 0x12345678,
+     8},
     {"type 7, long form", "8F FF FF FF 00 00 00 00", 1, 0, 7, 0, 0, 8},
     {"type 7, short form", "0F FF FF FF", 1, 0, 7, 1, 0, 4},
     {"type 3, short form, set 9", "46 FF FF FE", 1, 9, 3, 1, 1, 4},
@@ -46,7 +48,8 @@ TEST(EgnHeader, BothFormsAndShortFiles) {
     ASSERT_EQ(EGNreadHeader(file.empty() ? nullptr : file.data(), file.size(), &header), c.result);
     // Only the first four bytes are complemented, and only when they all exist.
     for (size_t i = 0; i < file.size(); i++) {
-      unsigned char want = i < 4 && stored.size() >= 4 ? (unsigned char)~stored[i] : stored[i];
+      unsigned char want =
+          i < 4 && stored.size() >= 4 ? static_cast<unsigned char>(~stored[i]) : stored[i];
       EXPECT_EQ(file[i], want) << "byte " << i;
     }
     if (!c.result) continue;
@@ -66,8 +69,10 @@ TEST(EgnHeader, WholeFilesExpand) {
   };
   const WholeFile files[] = {
       {"7F FF FF F4 C0 41 42 20 02 10 0A", "41 42 41 42 41 42 41 00 00 00 41"},
-      {"FC 12 34 56 00 00 00 0B FF 31 32 33 34 35 36 37 38 E0 39 3A 3B", "31 32 33 34 35 36 37 38 39 3A 3B"},
-      {"FC 00 00 00 00 00 00 0B FF 31 32 33 34 35 36 37 38 E0 39 3A 3B", "31 32 33 34 35 36 37 38 39 3A 3B"},
+      {"FC 12 34 56 00 00 00 0B FF 31 32 33 34 35 36 37 38 E0 39 3A 3B",
+       "31 32 33 34 35 36 37 38 39 3A 3B"},
+      {"FC 00 00 00 00 00 00 0B FF 31 32 33 34 35 36 37 38 E0 39 3A 3B",
+       "31 32 33 34 35 36 37 38 39 3A 3B"},
   };
   for (const WholeFile& w : files) {
     SCOPED_TRACE(w.file);
@@ -75,8 +80,8 @@ TEST(EgnHeader, WholeFilesExpand) {
     EGNheader header = {};
     ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
     std::vector<unsigned char> out(header.size + EGN_SPARE_BYTES);
-    ASSERT_EQ(EGNexpand(file.data() + header.streamOffset, file.size() - header.streamOffset, out.data(), header.size,
-                        header.set),
+    ASSERT_EQ(EGNexpand(file.data() + header.streamOffset, file.size() - header.streamOffset,
+                        out.data(), header.size, header.set),
               1);
     out.resize(header.size);
     EXPECT_EQ(out, HexBytes(w.expected));

@@ -89,11 +89,13 @@ TEST_P(LoadAllocationTest, EachAllocationFailingInTurnIsReportedAndFreesTheRest)
   EXPECT_EQ(outcomes, GetParam().outcomes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, LoadAllocationTest, ::testing::ValuesIn(LOAD_CASES), CaseName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(Pictures, LoadAllocationTest, ::testing::ValuesIn(LOAD_CASES),
+                         CaseName<LoadCase>);
 
 TEST(SaveAllocation, RowBufferFailureLeavesTheTargetAsItWasAndNoFile) {
   ScratchFolder folder;
-  std::string source = folder.Write("pic.egn", PackedEgn(BuildBmp({40, 5, 2, 16, 0, {}}).bytes, 0, 0));
+  std::string source =
+      folder.Write("pic.egn", PackedEgn(BuildBmp({40, 5, 2, 16, 0, {}}).bytes, 0, 0));
   ZBimage image;
   memset(&image, 0, sizeof image);
   ASSERT_EQ(EGNload(nullptr, &image, source.c_str(), 1), 1);

@@ -66,7 +66,8 @@ const SaveCase SAVE_CASES[] = {
 class DiskFailureTest : public ::testing::TestWithParam<SaveCase> {
  protected:
   void SetUp() override {
-    std::string source = folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().layout).bytes, 0, 0));
+    std::string source =
+        folder.Write("pic.egn", PackedEgn(BuildBmp(GetParam().layout).bytes, 0, 0));
     memset(&image, 0, sizeof image);
     ASSERT_EQ(EGNload(nullptr, &image, source.c_str(), 1), 1);
     target = folder.Write("out.bmp", OLD_TARGET);
@@ -86,13 +87,16 @@ TEST_P(DiskFailureTest, WriteCutShortLeavesTheTargetAndNoTemporaryFile) {
   std::vector<std::string> names = folder.Names();
   std::string message = "File Write Error : at write file [" + target + "]";
   // Nothing, part of the file header, part of the pixels, all but the last byte.
-  for (size_t limit : {(size_t)0, (size_t)9, wholeSize / 2, wholeSize - 1}) {
+  for (size_t limit :
+       {static_cast<size_t>(0), static_cast<size_t>(9), wholeSize / 2, wholeSize - 1}) {
     SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(wholeSize));
     EXPECT_EQ(RunWithFileLimit(limit, [&] { return SaveFailsWith(&image, target, message); }), 0);
     EXPECT_EQ(ReadFileBytes(target), OLD_TARGET);
     EXPECT_EQ(folder.Names(), names);
   }
-  EXPECT_EQ(RunWithFileLimit(wholeSize, [&] { return ZBsave(nullptr, target.c_str(), &image) == 1 ? 0 : 1; }), 0);
+  EXPECT_EQ(RunWithFileLimit(wholeSize,
+                             [&] { return ZBsave(nullptr, target.c_str(), &image) == 1 ? 0 : 1; }),
+            0);
   EXPECT_EQ(ReadFileBytes(target).size(), wholeSize);
 }
 
@@ -121,13 +125,16 @@ TEST_P(DiskFailureTest, FullFileSystemLeavesTheTargetAndNoTemporaryFile) {
   }
   close(filler);
   std::vector<std::string> names = FolderNames(mountPoint);
-  EXPECT_EQ(SaveFailsWith(&image, smallTarget, "File Write Error : at write file [" + smallTarget + "]"), 0);
+  EXPECT_EQ(
+      SaveFailsWith(&image, smallTarget, "File Write Error : at write file [" + smallTarget + "]"),
+      0);
   EXPECT_EQ(ReadFileBytes(smallTarget), OLD_TARGET);
   EXPECT_EQ(FolderNames(mountPoint), names);
   EXPECT_EQ(umount(mountPoint.c_str()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, DiskFailureTest, ::testing::ValuesIn(SAVE_CASES), CaseName<SaveCase>);
+INSTANTIATE_TEST_SUITE_P(Pictures, DiskFailureTest, ::testing::ValuesIn(SAVE_CASES),
+                         CaseName<SaveCase>);
 
 // egntool in a child with the file size limit; returns its exit status.
 int RunEgntoolWithFileLimit(rlim_t limit, const std::vector<std::string>& arguments) {
@@ -135,7 +142,8 @@ int RunEgntoolWithFileLimit(rlim_t limit, const std::vector<std::string>& argume
     int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, 2);
     std::vector<char*> argv = {const_cast<char*>(EGNTOOL_PATH)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(EGNTOOL_PATH, argv.data());
     return 101;
@@ -159,8 +167,9 @@ class ToolDiskFailureTest : public ::testing::TestWithParam<ToolCase> {
  protected:
   void SetUp() override {
     std::vector<unsigned char> bmp = BuildBmp({40, 40, 30, 24, 0, {}}).bytes;
-    source = folder.Write(GetParam().sourceName,
-                          std::string(GetParam().sourceName) == "pic.bmp" ? bmp : PackedEgn(bmp, 0, 0));
+    source =
+        folder.Write(GetParam().sourceName,
+                     std::string(GetParam().sourceName) == "pic.bmp" ? bmp : PackedEgn(bmp, 0, 0));
     outputs = folder.Path("out");
     ASSERT_EQ(MakeFolder(outputs), 1);
     target = outputs + "/" + GetParam().targetName;
@@ -173,27 +182,34 @@ class ToolDiskFailureTest : public ::testing::TestWithParam<ToolCase> {
 TEST_P(ToolDiskFailureTest, WriteCutShortLeavesTheTargetAndNoTemporaryFile) {
   std::string whole = folder.Path("whole");
   ASSERT_EQ(MakeFolder(whole), 1);
-  ASSERT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", whole, source}), 0);
+  ASSERT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", whole, source}),
+            0);
   rlim_t wholeSize = ReadFileBytes(whole + "/" + GetParam().targetName).size();
   ASSERT_GT(wholeSize, 20u);
-  for (rlim_t limit : {(rlim_t)0, (rlim_t)20, wholeSize - 1}) {
+  for (rlim_t limit : {static_cast<rlim_t>(0), static_cast<rlim_t>(20), wholeSize - 1}) {
     SCOPED_TRACE("limit " + std::to_string(limit));
-    EXPECT_EQ(RunEgntoolWithFileLimit(limit, {GetParam().subcommand, "--force", "-o", outputs, source}), 1);
+    EXPECT_EQ(
+        RunEgntoolWithFileLimit(limit, {GetParam().subcommand, "--force", "-o", outputs, source}),
+        1);
     EXPECT_EQ(ReadFileBytes(target), OLD_TARGET);
     EXPECT_EQ(FolderNames(outputs), std::vector<std::string>{GetParam().targetName});
   }
-  EXPECT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "--force", "-o", outputs, source}), 0);
+  EXPECT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY,
+                                    {GetParam().subcommand, "--force", "-o", outputs, source}),
+            0);
   EXPECT_NE(ReadFileBytes(target), OLD_TARGET);
 }
 
 TEST_P(ToolDiskFailureTest, OutputFolderThatIsARegularFileWritesNothing) {
   std::string plain = folder.Write("plain", OLD_TARGET);
   std::vector<std::string> names = folder.Names();
-  EXPECT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", plain, source}), 1);
+  EXPECT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", plain, source}),
+            1);
   EXPECT_EQ(ReadFileBytes(plain), OLD_TARGET);
   EXPECT_EQ(folder.Names(), names);
 }
 
-INSTANTIATE_TEST_SUITE_P(Subcommands, ToolDiskFailureTest, ::testing::ValuesIn(TOOL_CASES), CaseName<ToolCase>);
+INSTANTIATE_TEST_SUITE_P(Subcommands, ToolDiskFailureTest, ::testing::ValuesIn(TOOL_CASES),
+                         CaseName<ToolCase>);
 
 }  // namespace

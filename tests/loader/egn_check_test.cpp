@@ -75,11 +75,14 @@ const TextCase TEXT_CASES[] = {
     {EGN_FAULT_NONE, {}, ""},
     {EGN_FAULT_SHORT, {}, "%s is too short to be an EGN file; it is damaged or of another kind."},
     {EGN_FAULT_TYPE, {0, 7, 1, 11, 4}, "%s is not support type(7)"},
-    {EGN_FAULT_SET, {15, 0, 0, 11, 8},
+    {EGN_FAULT_SET,
+     {15, 0, 0, 11, 8},
      "%s names an unknown compression setting (15); the file is damaged."},
-    {EGN_FAULT_SIZE, {0, 0, 0, 0xFFFFFFFFu, 8},
+    {EGN_FAULT_SIZE,
+     {0, 0, 0, 0xFFFFFFFFu, 8},
      "%s would expand to 4294967295 bytes, more than the 1073741824 a picture may take."},
-    {EGN_FAULT_STREAM, {0, 0, 1, 11, 4},
+    {EGN_FAULT_STREAM,
+     {0, 0, 1, 11, 4},
      "%s ends before its picture is complete; the file is damaged or cut short."},
 };
 

@@ -28,7 +28,8 @@ struct LoaderTest : ::testing::Test {
   }
   // Loads a good picture so that a failure can be seen to keep it or drop it.
   std::string LoadHeld() {
-    std::string path = folder.Write("held.egn", PackedEgn(BuildBmp({40, 4, 3, 8, 0, {}}).bytes, 0, 0));
+    std::string path =
+        folder.Write("held.egn", PackedEgn(BuildBmp({40, 4, 3, 8, 0, {}}).bytes, 0, 0));
     EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 1);
     return path;
   }
@@ -55,9 +56,10 @@ TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
         EXPECT_EQ(image.imageNumber, 1);
         EXPECT_EQ(image.bitCount, kind.layout.bitCount);
         EXPECT_EQ(image.width, kind.layout.width);
-        EXPECT_EQ(image.header.biSizeImage * 1u,
-                  fixture.stride * (size_t)(kind.layout.height < 0 ? -kind.layout.height
-                                                                 : kind.layout.height));
+        EXPECT_EQ(
+            image.header.biSizeImage * 1u,
+            fixture.stride * static_cast<size_t>(kind.layout.height < 0 ? -kind.layout.height
+                                                                        : kind.layout.height));
       }
     }
   }
@@ -82,27 +84,71 @@ const EarlyRefusal EARLY_REFUSALS[] = {
 #else
     {"directory", {}, 0, 1, "Morvane Load", "File Read Error"},
 #endif
-    {"empty", {}, 0, 0, "Morvane Load",
+    {"empty",
+     {},
+     0,
+     0,
+     "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
-    {"three_bytes_type3", {0x4F, 0xFF, 0xFF}, 0, 0, "Morvane Load",
+    {"three_bytes_type3",
+     {0x4F, 0xFF, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
-    {"long_form_seven_bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 0, 0, "Morvane Load",
+    {"long_form_seven_bytes",
+     {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0},
+     0,
+     0,
+     "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
-    {"type3", {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42, 0x20, 0x02, 0x10, 0x0A}, 0, 0,
-     "Morvane Load", "%s is not support type(3)"},
-    {"type7_long", {0x8F, 0x12, 0x34, 0x56, 0, 0, 0, 0x0B, 0xFF}, 0, 0, "Morvane Load",
+    {"type3",
+     {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42, 0x20, 0x02, 0x10, 0x0A},
+     0,
+     0,
+     "Morvane Load",
+     "%s is not support type(3)"},
+    {"type7_long",
+     {0x8F, 0x12, 0x34, 0x56, 0, 0, 0, 0x0B, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s is not support type(7)"},
-    {"type7_short", {0x0F, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+    {"type7_short",
+     {0x0F, 0xFF, 0xFF, 0xF4, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s is not support type(7)"},
-    {"type1_set15", {0x60, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+    {"type1_set15",
+     {0x60, 0xFF, 0xFF, 0xF4, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s is not support type(1)"},
-    {"set10", {0x75, 0xFF, 0xFF, 0xF4, 0xFF}, 0, 0, "Morvane Load",
+    {"set10",
+     {0x75, 0xFF, 0xFF, 0xF4, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s names an unknown compression setting (10); the file is damaged."},
-    {"set15_long", {0xF0, 0, 0, 0, 0, 0, 0, 0x0B, 0xFF}, 0, 0, "Morvane Load",
+    {"set15_long",
+     {0xF0, 0, 0, 0, 0, 0, 0, 0x0B, 0xFF},
+     0,
+     0,
+     "Morvane Load",
      "%s names an unknown compression setting (15); the file is damaged."},
-    {"size_over_1gib", {0xFF, 0, 0, 0, 0x40, 0x00, 0x00, 0x01, 0x00}, 0, 0, "Morvane Load",
+    {"size_over_1gib",
+     {0xFF, 0, 0, 0, 0x40, 0x00, 0x00, 0x01, 0x00},
+     0,
+     0,
+     "Morvane Load",
      "Memory allocation Error Not Enough Memory"},
-    {"size_4gib", {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 0, 0, "Morvane Load",
+    {"size_4gib",
+     {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},
+     0,
+     0,
+     "Morvane Load",
      "Memory allocation Error Not Enough Memory"},
 };
 
@@ -123,7 +169,7 @@ TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].text, WithPath(c.text, path)) << c.name;
     EXPECT_EQ(messages[0].caption, c.caption);
-    EXPECT_EQ(messages[0].style, (unsigned)(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(memcmp(&image, &before, sizeof image), 0) << c.name;
     EXPECT_EQ(OpenFileCount(), files) << c.name;
   }
@@ -133,8 +179,9 @@ TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
 TEST_F(LoaderTest, StreamThatRunsOutIsRefused) {
   LoadHeld();
   std::vector<unsigned char> packed = PackedEgn(BuildBmp({40, 9, 9, 24, 0, {}}).bytes, 0, 0);
-  for (size_t cut : {(size_t)1, (size_t)2, packed.size() - 5}) {
-    std::vector<unsigned char> shortened(packed.begin(), packed.end() - (ptrdiff_t)cut);
+  for (size_t cut : {static_cast<size_t>(1), static_cast<size_t>(2), packed.size() - 5}) {
+    std::vector<unsigned char> shortened(packed.begin(),
+                                         packed.end() - static_cast<ptrdiff_t>(cut));
     std::string path = folder.Write("cut.egn", shortened);
     ZBimage before = image;
     CaptureMessagesBegin();
@@ -185,8 +232,10 @@ TEST_F(LoaderTest, IntakeRefusalEmptiesTheRecord) {
 }
 
 TEST_F(LoaderTest, ManyLoadsLeakNothing) {
-  std::string eight = folder.Write("eight.egn", PackedEgn(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
-  std::string sixteen = folder.Write("sixteen.egn", PackedEgn(BuildBmp(BMP_KINDS[7].layout).bytes, 2, 1));
+  std::string eight =
+      folder.Write("eight.egn", PackedEgn(BuildBmp({40, 7, 5, 8, 0, {}}).bytes, 1, 0));
+  std::string sixteen =
+      folder.Write("sixteen.egn", PackedEgn(BuildBmp(BMP_KINDS[7].layout).bytes, 2, 1));
   std::string bad = folder.Write("bad.egn", {0x4F, 0xFF, 0xFF, 0xF4});
   for (int i = 0; i < 1000; i++) {
     const std::string& path = i % 3 == 0 ? eight : i % 3 == 1 ? sixteen : bad;

@@ -35,11 +35,13 @@ class LongRunTest : public ::testing::Test {
     savePath[0] = '\0';
     // Pictures of every kind the fixtures make, and the bad-file suite.
     for (const BmpCase& kind : BMP_KINDS) {
-      good.push_back(folder.Write(std::string(kind.name) + ".egn", PackedEgn(BuildBmp(kind.layout).bytes, 3, 0)));
+      good.push_back(folder.Write(std::string(kind.name) + ".egn",
+                                  PackedEgn(BuildBmp(kind.layout).bytes, 3, 0)));
     }
     for (const std::string& name : FolderNames(BAD_FILES_DIR)) {
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".egn") == 0) {
-        bad.push_back(folder.Write("bad_" + name, ReadFileBytes(std::string(BAD_FILES_DIR) + "/" + name)));
+        bad.push_back(
+            folder.Write("bad_" + name, ReadFileBytes(std::string(BAD_FILES_DIR) + "/" + name)));
       }
     }
   }
@@ -59,9 +61,16 @@ class LongRunTest : public ::testing::Test {
   void Act(int step) {
     int steps = 1;
     switch (step % 11) {
-      case 3: HeadlessKey(hwnd, VK_SPACE, 1); break;
-      case 5: HeadlessKey(hwnd, VK_RETURN, 1); break;
-      case 7: HeadlessKey(hwnd, 'E', 1); steps = 0; break;
+      case 3:
+        HeadlessKey(hwnd, VK_SPACE, 1);
+        break;
+      case 5:
+        HeadlessKey(hwnd, VK_RETURN, 1);
+        break;
+      case 7:
+        HeadlessKey(hwnd, 'E', 1);
+        steps = 0;
+        break;
       case 9:
         steps = 0;
         HeadlessQueueDialogAnswer(step % 2 ? folder.Path("saved.bmp").c_str() : nullptr);
@@ -69,7 +78,8 @@ class LongRunTest : public ::testing::Test {
         break;
       case 10:
         steps = 0;
-        HeadlessMenuCommand(hwnd, (UINT)(step % 3 == 0 ? IDM_SYNC : IDM_FIT_SHRINK + step % 3));
+        HeadlessMenuCommand(
+            hwnd, static_cast<UINT>(step % 3 == 0 ? IDM_SYNC : IDM_FIT_SHRINK + step % 3));
         break;
       default:
         clickTime += 10000;
@@ -121,7 +131,8 @@ TEST_F(LongRunTest, TenThousandFilesLeaveNoHeapBlockAndNoGdiObjectBehind) {
     std::vector<std::string> drop;
     for (int i = 0; i < DROP_SIZE; i++, queued++) {
       // Every third file is a bad one.
-      drop.push_back(queued % 3 == 2 ? bad[(size_t)queued % bad.size()] : good[(size_t)queued % good.size()]);
+      drop.push_back(queued % 3 == 2 ? bad[static_cast<size_t>(queued) % bad.size()]
+                                     : good[static_cast<size_t>(queued) % good.size()]);
     }
     HeadlessDropFiles(hwnd, drop);
     Pump();

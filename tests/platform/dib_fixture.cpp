@@ -33,8 +33,8 @@ uint32_t SurfacePixel(const TestSurface* target, int32_t x, int32_t y) {
 int DibOpen(TestDib* dib, const TestBitmapInfo* info) {
   void* bits = nullptr;
   dib->dc = CreateCompatibleDC(nullptr);
-  dib->bitmap = CreateDIBSection(dib->dc, reinterpret_cast<const BITMAPINFO*>(info),
-                                 DIB_RGB_COLORS, &bits, nullptr, 0);
+  dib->bitmap = CreateDIBSection(dib->dc, reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS,
+                                 &bits, nullptr, 0);
   dib->bits = static_cast<unsigned char*>(bits);
   dib->oldBitmap = SelectObject(dib->dc, dib->bitmap);
   return dib->dc != nullptr && dib->bitmap != nullptr && dib->oldBitmap != nullptr;

@@ -29,8 +29,7 @@ std::vector<unsigned char> Hex(const char* text) {
 
 // Colour table entry i of the palette fixtures, and the pixel it shows as.
 RGBQUAD TableEntry(int i) {
-  RGBQUAD quad = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 16),
-                  0};
+  RGBQUAD quad = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 16), 0};
   return quad;
 }
 uint32_t TablePixel(int i) {
@@ -49,32 +48,67 @@ struct FormatCase {
   uint32_t expected[6];
 };
 
-const FormatCase formatCases[] = {
-    {"1 bit", 1, BI_RGB, {}, "60 00 00 00  A0 00 00 00",
+const FormatCase FORMAT_CASES[] = {
+    {"1 bit",
+     1,
+     BI_RGB,
+     {},
+     "60 00 00 00  A0 00 00 00",
      {TablePixel(1), TablePixel(0), TablePixel(1), TablePixel(0), TablePixel(1), TablePixel(1)}},
-    {"2 bits", 2, BI_RGB, {}, "2C 00 00 00  D8 00 00 00",
+    {"2 bits",
+     2,
+     BI_RGB,
+     {},
+     "2C 00 00 00  D8 00 00 00",
      {TablePixel(3), TablePixel(1), TablePixel(2), TablePixel(0), TablePixel(2), TablePixel(3)}},
-    {"4 bits", 4, BI_RGB, {}, "0A 50 00 00  F1 90 00 00",
+    {"4 bits",
+     4,
+     BI_RGB,
+     {},
+     "0A 50 00 00  F1 90 00 00",
      {TablePixel(15), TablePixel(1), TablePixel(9), TablePixel(0), TablePixel(10), TablePixel(5)}},
-    {"8 bits", 8, BI_RGB, {}, "00 FF 10 00  C8 01 4D 00",
+    {"8 bits",
+     8,
+     BI_RGB,
+     {},
+     "00 FF 10 00  C8 01 4D 00",
      {TablePixel(200), TablePixel(1), TablePixel(77), TablePixel(0), TablePixel(255),
       TablePixel(16)}},
     // 5-5-5; the top bit is not used; 5 bits scale to 8 as v * 255 / 31 rounded.
-    {"16 bits 5-5-5", 16, BI_RGB, {}, "00 00 E0 03 21 84 00 00  FF 7F 00 7C 10 00 00 00",
+    {"16 bits 5-5-5",
+     16,
+     BI_RGB,
+     {},
+     "00 00 E0 03 21 84 00 00  FF 7F 00 7C 10 00 00 00",
      {0xFFFFFF, 0xFF0000, 0x000084, 0x000000, 0x00FF00, 0x080808}},
-    {"16 bits 5-6-5 masks", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F},
+    {"16 bits 5-6-5 masks",
+     16,
+     BI_BITFIELDS,
+     {0xF800, 0x07E0, 0x001F},
      "1F 00 FF FF 10 84 00 00  00 F8 E0 07 20 00 00 00",
      {0xFF0000, 0x00FF00, 0x000400, 0x0000FF, 0xFFFFFF, 0x848284}},
-    {"24 bits", 24, BI_RGB, {},
+    {"24 bits",
+     24,
+     BI_RGB,
+     {},
      "CC BB AA FF EE DD 03 02 01 00 00 00  33 22 11 66 55 44 99 88 77 00 00 00",
      {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203}},
-    {"32 bits, fourth byte ignored", 32, BI_RGB, {},
+    {"32 bits, fourth byte ignored",
+     32,
+     BI_RGB,
+     {},
      "CC BB AA 00 FF EE DD 00 03 02 01 00  33 22 11 FF 66 55 44 00 99 88 77 80",
      {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203}},
-    {"32 bits red lowest", 32, BI_BITFIELDS, {0x000000FF, 0x0000FF00, 0x00FF0000},
+    {"32 bits red lowest",
+     32,
+     BI_BITFIELDS,
+     {0x000000FF, 0x0000FF00, 0x00FF0000},
      "AA BB CC 00 DD EE FF 00 01 02 03 00  11 22 33 FF 44 55 66 00 77 88 99 00",
      {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203}},
-    {"32 bits 10-10-10", 32, BI_BITFIELDS, {0x3FF00000, 0x000FFC00, 0x000003FF},
+    {"32 bits 10-10-10",
+     32,
+     BI_BITFIELDS,
+     {0x3FF00000, 0x000FFC00, 0x000003FF},
      "FF FF FF 3F 00 00 00 00 00 00 00 00  00 00 F0 3F 00 00 08 00 FF 03 00 00",
      {0xFF0000, 0x008000, 0x0000FF, 0xFFFFFF, 0x000000, 0x000000}},
 };
@@ -91,7 +125,7 @@ TestBitmapInfo FormatInfo(const FormatCase& c, int32_t height) {
 
 TEST(GdiBitBlt, EveryFormatAndOrientationGivesTheExactPixels) {
   int before = PlatformLiveGdiObjects();
-  for (const FormatCase& c : formatCases) {
+  for (const FormatCase& c : FORMAT_CASES) {
     std::vector<unsigned char> rows = Hex(c.bottomUpRows);
     size_t stride = rows.size() / 2;
     for (int topDown = 0; topDown <= 1; ++topDown) {
@@ -131,8 +165,8 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
   const struct {
     int x, y, width, height, sourceX, sourceY;
   } cases[] = {
-      {0, 0, 4, 4, 0, 0},   {-2, -1, 4, 4, 0, 0},  {4, 3, 4, 4, 0, 0},    {0, 0, 4, 4, 2, 1},
-      {1, 1, 4, 4, -2, -1}, {0, 0, 100, 100, 0, 0}, {5, 4, 1, 1, 3, 3},   {6, 0, 3, 3, 0, 0},
+      {0, 0, 4, 4, 0, 0},   {-2, -1, 4, 4, 0, 0},   {4, 3, 4, 4, 0, 0}, {0, 0, 4, 4, 2, 1},
+      {1, 1, 4, 4, -2, -1}, {0, 0, 100, 100, 0, 0}, {5, 4, 1, 1, 3, 3}, {6, 0, 3, 3, 0, 0},
       {0, 0, 3, 3, 4, 0},   {-3, -3, 9, 9, -1, -2}, {2, 0, 0, 3, 0, 0},
   };
   TestBitmapInfo info = MakeInfo(sourceSize, -sourceSize, 32, BI_RGB);
@@ -147,8 +181,8 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
                                       << c.height << " from " << c.sourceX << "," << c.sourceY);
     TestSurface screen;
     SurfaceOpen(&screen, screenWidth, screenHeight, SENTINEL);
-    EXPECT_TRUE(BitBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, c.sourceX, c.sourceY,
-                       SRCCOPY));
+    EXPECT_TRUE(
+        BitBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, c.sourceX, c.sourceY, SRCCOPY));
     for (int32_t y = 0; y < screenHeight; ++y) {
       for (int32_t x = 0; x < screenWidth; ++x) {
         int32_t sx = c.sourceX + x - c.x;
@@ -164,7 +198,7 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
   DibClose(&dib);
 }
 
-TEST(GdiBitBlt, ColorTableChangesShowInLaterBlits) {
+TEST(GdiBitBlt, ColourTableChangesShowInLaterBlits) {
   TestBitmapInfo info = MakeInfo(2, 1, 8, BI_RGB);
   for (int i = 0; i < 256; ++i) info.colors[i] = TableEntry(i);
   TestDib dib;

@@ -198,7 +198,7 @@ struct DibCase {
   int accepted;
 };
 
-const DibCase dibCases[] = {
+const DibCase DIB_CASES[] = {
     {"1 bit", 9, 2, 1, BI_RGB, 40, 1},
     {"2 bits", 9, 2, 2, BI_RGB, 40, 1},
     {"4 bits top-down", 9, -2, 4, BI_RGB, 40, 1},
@@ -222,7 +222,7 @@ const DibCase dibCases[] = {
 
 TEST(GdiDibSection, AcceptsTheFormatsAndRefusesTheRest) {
   int before = PlatformLiveGdiObjects();
-  for (const DibCase& c : dibCases) {
+  for (const DibCase& c : DIB_CASES) {
     TestBitmapInfo info = MakeInfo(c.width, c.height, c.bitCount, c.compression);
     info.header.biSize = c.headerSize;
     void* bits = &info;
@@ -278,9 +278,9 @@ TEST(GdiDibSection, SetDibColorTableClipsToTheDibsEntries) {
     UINT count;
     UINT set;
   } cases[] = {
-      {8, 0, 0, 256, 256}, {4, 0, 0, 256, 16}, {4, 0, 10, 256, 6}, {4, 0, 16, 1, 0},
-      {8, 20, 0, 256, 20}, {2, 16, 0, 256, 4}, {2, 0, 3, 1, 1},    {24, 0, 0, 256, 0},
-      {8, 300, 0, 256, 256},
+      {8, 0, 0, 256, 256}, {4, 0, 0, 256, 16},  {4, 0, 10, 256, 6},
+      {4, 0, 16, 1, 0},    {8, 20, 0, 256, 20}, {2, 16, 0, 256, 4},
+      {2, 0, 3, 1, 1},     {24, 0, 0, 256, 0},  {8, 300, 0, 256, 256},
   };
   for (const auto& c : cases) {
     TestBitmapInfo info = MakeInfo(2, 2, c.bitCount, BI_RGB);

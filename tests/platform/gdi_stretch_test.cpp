@@ -23,36 +23,36 @@ int Near(uint32_t pixel, uint32_t want) {
 }
 
 // A 24-bit DIB of one colour (0x00RRGGBB).
-int UniformDib(TestDib* dib, int32_t width, int32_t height, uint32_t color) {
+int UniformDib(TestDib* dib, int32_t width, int32_t height, uint32_t colour) {
   TestBitmapInfo info = MakeInfo(width, height, 24, BI_RGB);
   if (!DibOpen(dib, &info)) return 0;
   size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       unsigned char* p = dib->bits + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
-      p[0] = static_cast<unsigned char>(color);
-      p[1] = static_cast<unsigned char>(color >> 8);
-      p[2] = static_cast<unsigned char>(color >> 16);
+      p[0] = static_cast<unsigned char>(colour);
+      p[1] = static_cast<unsigned char>(colour >> 8);
+      p[2] = static_cast<unsigned char>(colour >> 16);
     }
   }
   return 1;
 }
 
 TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
-  const uint32_t color = 0x336699;
+  const uint32_t colour = 0x336699;
   const struct {
     int sourceWidth, sourceHeight, x, y, width, height;
   } cases[] = {
-      {10, 10, 3, 2, 25, 25},  {100, 80, 0, 0, 20, 16}, {10, 40, 5, 5, 30, 10},
-      {7, 3, 1, 0, 13, 29},    {1, 1, 0, 0, 40, 30},    {200, 103, 0, 0, 100, 51},
-      {30, 20, -5, 20, 30, 20}, {5, 5, 38, 28, 9, 9},   {64, 64, 2, 3, 1, 1},
+      {10, 10, 3, 2, 25, 25},   {100, 80, 0, 0, 20, 16}, {10, 40, 5, 5, 30, 10},
+      {7, 3, 1, 0, 13, 29},     {1, 1, 0, 0, 40, 30},    {200, 103, 0, 0, 100, 51},
+      {30, 20, -5, 20, 30, 20}, {5, 5, 38, 28, 9, 9},    {64, 64, 2, 3, 1, 1},
   };
   int before = PlatformLiveGdiObjects();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " to " << c.x
                                       << "," << c.y << " " << c.width << "x" << c.height);
     TestDib dib;
-    ASSERT_TRUE(UniformDib(&dib, c.sourceWidth, c.sourceHeight, color));
+    ASSERT_TRUE(UniformDib(&dib, c.sourceWidth, c.sourceHeight, colour));
     TestSurface screen;
     SurfaceOpen(&screen, 40, 30, SENTINEL);
     EXPECT_TRUE(StretchBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, 0, 0, c.sourceWidth,
@@ -62,8 +62,9 @@ TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
       for (int32_t x = 0; x < 40; ++x) {
         int inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
         uint32_t pixel = SurfacePixel(&screen, x, y);
-        if (inside ? !Near(pixel, color) : pixel != SENTINEL) {
-          if (wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+        if (inside ? !Near(pixel, colour) : pixel != SENTINEL) {
+          if (wrong++ < 5)
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
         }
       }
     }
@@ -84,7 +85,7 @@ TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
   const struct {
     int sourceX;
     int width;
-    uint32_t color;
+    uint32_t colour;
   } cases[] = {{0, 8, 0xFF0000}, {2, 8, 0x0000FF}, {0, 1, 0xFF0000}, {2, 1, 0x0000FF}};
   for (const auto& c : cases) {
     TestSurface screen;
@@ -92,7 +93,7 @@ TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
     EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.width, c.width, dib.dc, c.sourceX, 0, 2, 4, SRCCOPY));
     for (int32_t y = 0; y < c.width; ++y) {
       for (int32_t x = 0; x < c.width; ++x) {
-        EXPECT_TRUE(Near(SurfacePixel(&screen, x, y), c.color))
+        EXPECT_TRUE(Near(SurfacePixel(&screen, x, y), c.colour))
             << "source x " << c.sourceX << ", pixel " << x << "," << y << " is " << std::hex
             << SurfacePixel(&screen, x, y);
       }

@@ -59,10 +59,11 @@ TEST(Kernel, CodePageAndLeadBytes) {
   const struct {
     BYTE value;
     BOOL lead;
-  } cases[] = {{0x00, FALSE}, {0x5C, FALSE}, {0x80, FALSE}, {0x81, TRUE},  {0x9F, TRUE},
-               {0xA0, FALSE}, {0xDF, FALSE}, {0xE0, TRUE},  {0xFC, TRUE},  {0xFD, FALSE},
+  } cases[] = {{0x00, FALSE}, {0x5C, FALSE}, {0x80, FALSE}, {0x81, TRUE}, {0x9F, TRUE},
+               {0xA0, FALSE}, {0xDF, FALSE}, {0xE0, TRUE},  {0xFC, TRUE}, {0xFD, FALSE},
                {0xFF, FALSE}, {0x2E, FALSE}, {0x83, TRUE},  {0xEA, TRUE}};
-  for (const auto& c : cases) EXPECT_EQ(IsDBCSLeadByte(c.value), c.lead) << int(c.value);
+  for (const auto& c : cases)
+    EXPECT_EQ(IsDBCSLeadByte(c.value), c.lead) << static_cast<int>(c.value);
 
   PlatformSetCodePage(1252);
   EXPECT_EQ(GetACP(), 932u) << "code pages the layer does not know are ignored";

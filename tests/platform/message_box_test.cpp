@@ -13,9 +13,9 @@ TEST(HeadlessMessages, RecordsEachBoxInOrderAndAnswersOk) {
   HeadlessTakeMessages();
   HWND owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
   EXPECT_EQ(MessageBoxA(owner, "Not support file (in ZBmake2)", "Error!", MB_ICONERROR), IDOK);
-  EXPECT_EQ(MessageBoxA(nullptr, "内部エラーです（CreateDIBSection in ZBmake2）", "Morvane Load",
-                        MB_OK),
-            IDOK);
+  EXPECT_EQ(
+      MessageBoxA(nullptr, "内部エラーです（CreateDIBSection in ZBmake2）", "Morvane Load", MB_OK),
+      IDOK);
   EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OK), IDOK);
   std::vector<HeadlessMessage> messages = HeadlessTakeMessages();
   ASSERT_EQ(messages.size(), 3u);

@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "tests/faults/alloc_faults.h"
 #include "tests/support/message_capture.h"
 #include "viewer/file_queue.h"
-
-// Allocation failures for the queue's entries: this program links with --wrap=malloc.
-static int failNextMalloc = 0;
-extern "C" void* __real_malloc(size_t size);
-extern "C" void* __wrap_malloc(size_t size) {
-  if (failNextMalloc) {
-    failNextMalloc = 0;
-    return nullptr;
-  }
-  return __real_malloc(size);
-}
 
 namespace {
 
@@ -194,7 +184,7 @@ TEST_F(QueueTest, AFailedLoadInTheMiddleOfAFileRemovesIt) {
 TEST_F(QueueTest, PushWithoutMemoryReportsAndLeavesTheQueue) {
   Push("kept");
   CaptureMessagesTake();
-  failNextMalloc = 1;
+  AllocFailAt(1);
   EXPECT_EQ(QueuePush(hwnd, "lost"), 0);
   EXPECT_EQ(fileQueue.count, 1);
   EXPECT_STREQ(fileQueue.head->path, "kept");

@@ -27,25 +27,30 @@ const BmpCase BMP_KINDS[] = {
 };
 
 static void PutLE(std::vector<unsigned char>* bytes, size_t at, uint32_t value, int width) {
-  for (int i = 0; i < width; i++) (*bytes)[at + (size_t)i] = (unsigned char)(value >> (8 * i));
+  for (int i = 0; i < width; i++)
+    (*bytes)[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 static size_t RowBytes(int64_t width, int bitCount) {
-  return (size_t)((width * bitCount + 31) / 32 * 4);
+  return static_cast<size_t>((width * bitCount + 31) / 32 * 4);
 }
 
 // Colour entries a fixture holds: 256 for 8 bits, 16 for 2 and 4 bits, none above.
-static int ColourCount(int bitCount) { return bitCount == 8 ? 256 : (bitCount == 4 || bitCount == 2) ? 16 : 0; }
+static int ColourCount(int bitCount) {
+  return bitCount == 8 ? 256 : (bitCount == 4 || bitCount == 2) ? 16 : 0;
+}
 
-// The information-header sizes the format defines; the masks of any other one sit before the pixels.
+// The information-header sizes the format defines; the masks of any other one sit before the
+// pixels.
 static int DefinedHeader(uint32_t headerSize) {
-  return headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+  return headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
+         headerSize == 124;
 }
 
 void FixtureColour(int i, unsigned char entry[4]) {
-  entry[0] = (unsigned char)(i * 3);
-  entry[1] = (unsigned char)(255 - i);
-  entry[2] = (unsigned char)(i ^ 0x5A);
+  entry[0] = static_cast<unsigned char>(i * 3);
+  entry[1] = static_cast<unsigned char>(255 - i);
+  entry[2] = static_cast<unsigned char>(i ^ 0x5A);
   entry[3] = 0xEE;
 }
 
@@ -57,19 +62,21 @@ BmpFixture BuildBmp(const BmpLayout& layout) {
   size_t colourOffset = 14 + layout.headerSize + (bitFields && layout.headerSize == 40 ? 12 : 0);
   fixture.colourOffset = colourOffset;
   size_t masksBeforePixels = bitFields && !definedHeader ? 12 : 0;
-  fixture.pixelOffset = colourOffset + 4 * (size_t)fixture.colourCount + masksBeforePixels;
+  fixture.pixelOffset =
+      colourOffset + 4 * static_cast<size_t>(fixture.colourCount) + masksBeforePixels;
   fixture.stride = RowBytes(layout.width, layout.bitCount);
-  uint32_t rows = (uint32_t)(layout.height < 0 ? -(int64_t)layout.height : layout.height);
+  uint32_t rows = static_cast<uint32_t>(layout.height < 0 ? -static_cast<int64_t>(layout.height)
+                                                          : layout.height);
   size_t total = fixture.pixelOffset + fixture.stride * rows;
   fixture.bytes.assign(total, 0);
   std::vector<unsigned char>& b = fixture.bytes;
   b[0] = 'B';
   b[1] = 'M';
-  PutLE(&b, 2, (uint32_t)total, 4);
-  PutLE(&b, 10, (uint32_t)fixture.pixelOffset, 4);
+  PutLE(&b, 2, static_cast<uint32_t>(total), 4);
+  PutLE(&b, 10, static_cast<uint32_t>(fixture.pixelOffset), 4);
   PutLE(&b, 14, layout.headerSize, 4);
-  PutLE(&b, 18, (uint32_t)layout.width, 4);
-  PutLE(&b, 22, (uint32_t)layout.height, 4);
+  PutLE(&b, 18, static_cast<uint32_t>(layout.width), 4);
+  PutLE(&b, 22, static_cast<uint32_t>(layout.height), 4);
   PutLE(&b, 26, 1, 2);
   PutLE(&b, 28, layout.bitCount, 2);
   PutLE(&b, 30, layout.compression, 4);
@@ -81,27 +88,28 @@ BmpFixture BuildBmp(const BmpLayout& layout) {
   PutLE(&b, 50, 7, 4);
   if (bitFields) {
     size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
-    for (int i = 0; i < 3; i++) PutLE(&b, masksAt + 4 * (size_t)i, layout.masks[i], 4);
+    for (int i = 0; i < 3; i++) PutLE(&b, masksAt + 4 * static_cast<size_t>(i), layout.masks[i], 4);
   }
-  for (int i = 0; i < fixture.colourCount; i++) FixtureColour(i, &b[colourOffset + 4 * (size_t)i]);
+  for (int i = 0; i < fixture.colourCount; i++)
+    FixtureColour(i, &b[colourOffset + 4 * static_cast<size_t>(i)]);
   for (size_t at = fixture.pixelOffset; at < total; at++) {
     size_t row = (at - fixture.pixelOffset) / fixture.stride;
-    b[at] = (unsigned char)(at * 7 + row * 31 + 1);
+    b[at] = static_cast<unsigned char>(at * 7 + row * 31 + 1);
   }
   return fixture;
 }
 
 static uint32_t GetLE(const std::vector<unsigned char>& bytes, size_t at, int width) {
   uint32_t value = 0;
-  for (int i = width - 1; i >= 0; i--) value = value << 8 | bytes[at + (size_t)i];
+  for (int i = width - 1; i >= 0; i--) value = value << 8 | bytes[at + static_cast<size_t>(i)];
   return value;
 }
 
 BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout) {
   layout->headerSize = GetLE(bytes, 14, 4);
-  layout->width = (int32_t)GetLE(bytes, 18, 4);
-  layout->height = (int32_t)GetLE(bytes, 22, 4);
-  layout->bitCount = (uint16_t)GetLE(bytes, 28, 2);
+  layout->width = static_cast<int32_t>(GetLE(bytes, 18, 4));
+  layout->height = static_cast<int32_t>(GetLE(bytes, 22, 4));
+  layout->bitCount = static_cast<uint16_t>(GetLE(bytes, 28, 2));
   layout->compression = GetLE(bytes, 30, 4);
   BmpFixture fixture;
   fixture.bytes = bytes;
@@ -112,22 +120,25 @@ BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout) 
   fixture.colourOffset = definedHeader ? 14 + layout->headerSize : 54;
   size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
   for (int i = 0; i < 3; i++) {
-    layout->masks[i] = layout->compression == 3 ? GetLE(bytes, masksAt + 4 * (size_t)i, 4) : 0;
+    layout->masks[i] =
+        layout->compression == 3 ? GetLE(bytes, masksAt + 4 * static_cast<size_t>(i), 4) : 0;
   }
   return fixture;
 }
 
 static void AppendLE(std::vector<unsigned char>* bytes, uint32_t value, int width) {
-  for (int i = 0; i < width; i++) bytes->push_back((unsigned char)(value >> (8 * i)));
+  for (int i = 0; i < width; i++) bytes->push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture, int flip) {
-  uint32_t rows = (uint32_t)(layout.height < 0 ? -(int64_t)layout.height : layout.height);
+std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture,
+                                        int flip) {
+  uint32_t rows = static_cast<uint32_t>(layout.height < 0 ? -static_cast<int64_t>(layout.height)
+                                                          : layout.height);
   int outBits = layout.bitCount == 16 ? 24 : layout.bitCount;
   size_t outStride = RowBytes(layout.width, outBits);
-  uint32_t colours = layout.bitCount == 16 ? 0 : (uint32_t)fixture.colourCount;
+  uint32_t colours = layout.bitCount == 16 ? 0 : static_cast<uint32_t>(fixture.colourCount);
   uint32_t pixelOffset = 54 + 4 * colours;
-  uint32_t imageSize = (uint32_t)(outStride * rows);
+  uint32_t imageSize = static_cast<uint32_t>(outStride * rows);
   std::vector<unsigned char> out;
   out.push_back('B');
   out.push_back('M');
@@ -135,10 +146,10 @@ std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixtur
   AppendLE(&out, 0, 4);
   AppendLE(&out, pixelOffset, 4);
   AppendLE(&out, 40, 4);
-  AppendLE(&out, (uint32_t)layout.width, 4);
+  AppendLE(&out, static_cast<uint32_t>(layout.width), 4);
   AppendLE(&out, rows, 4);
   AppendLE(&out, 1, 2);
-  AppendLE(&out, (uint32_t)outBits, 2);
+  AppendLE(&out, static_cast<uint32_t>(outBits), 2);
   AppendLE(&out, 0, 4);
   AppendLE(&out, imageSize, 4);
   AppendLE(&out, 0, 4);
@@ -164,13 +175,13 @@ std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixtur
     }
     size_t rowStart = out.size();
     for (int32_t x = 0; x < layout.width; x++) {
-      unsigned v = (unsigned)(in[2 * x] | in[2 * x + 1] << 8);
+      unsigned v = static_cast<unsigned>(in[2 * x] | in[2 * x + 1] << 8);
       unsigned red = is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8;
       unsigned green = is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8;
       unsigned blue = (v & 0x1F) << 3;
-      out.push_back((unsigned char)blue);
-      out.push_back((unsigned char)green);
-      out.push_back((unsigned char)red);
+      out.push_back(static_cast<unsigned char>(blue));
+      out.push_back(static_cast<unsigned char>(green));
+      out.push_back(static_cast<unsigned char>(red));
     }
     out.resize(rowStart + outStride, 0);
   }

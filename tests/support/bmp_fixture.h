@@ -13,10 +13,10 @@
 struct BmpLayout {
   uint32_t headerSize;  // information header: 40, 52, 56, 108, 124, or any other
   int32_t width;
-  int32_t height;       // negative: rows stored top-down
+  int32_t height;  // negative: rows stored top-down
   uint16_t bitCount;
   uint32_t compression;
-  uint32_t masks[3];    // red, green, blue; written when compression is BI_BITFIELDS
+  uint32_t masks[3];  // red, green, blue; written when compression is BI_BITFIELDS
 };
 
 struct BmpCase {
@@ -51,7 +51,8 @@ BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout);
 // The bytes the writer makes of the fixture taken in with flip: rows bottom-up as shown, the
 // 16-bit rows converted to 24 bits with zero padding, reserved colour bytes as the record holds
 // them (1 after a palette was built, 0 in a record that was zero).
-std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture, int flip);
+std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixture& fixture,
+                                        int flip);
 
 // A heap copy of exactly length bytes, so that a read past the end is caught.
 std::unique_ptr<unsigned char[]> ExactCopy(const unsigned char* data, size_t length);

@@ -14,17 +14,17 @@ enum { CAPTURE_TEXT_SIZE = 1024, CAPTURE_CLASS_SIZE = 16 };
 
 static int HasClass(HWND hwnd, const char* className) {
   char name[CAPTURE_CLASS_SIZE];
-  if (GetClassNameA(hwnd, name, (int)sizeof name) == 0) return 0;
+  if (GetClassNameA(hwnd, name, static_cast<int>(sizeof name)) == 0) return 0;
   return lstrcmpiA(name, className) == 0;
 }
 
 // The box's message is the one static control that shows text rather than an icon.
 static BOOL CALLBACK FindMessageText(HWND child, LPARAM lParam) {
-  CapturedMessage* message = (CapturedMessage*)lParam;
+  CapturedMessage* message = reinterpret_cast<CapturedMessage*>(lParam);
   if (!HasClass(child, "Static")) return TRUE;
   if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
   char text[CAPTURE_TEXT_SIZE];
-  if (GetWindowTextA(child, text, (int)sizeof text) == 0) return TRUE;
+  if (GetWindowTextA(child, text, static_cast<int>(sizeof text)) == 0) return TRUE;
   message->text = text;
   return FALSE;
 }
@@ -45,8 +45,8 @@ static unsigned ButtonsOf(HWND box) {
       {MB_OKCANCEL, IDOK, IDCANCEL, 0},
   };
   for (const ButtonSet& set : sets) {
-    if (GetDlgItem(box, set.first) == NULL || GetDlgItem(box, set.second) == NULL) continue;
-    if (set.third != 0 && GetDlgItem(box, set.third) == NULL) continue;
+    if (GetDlgItem(box, set.first) == nullptr || GetDlgItem(box, set.second) == nullptr) continue;
+    if (set.third != 0 && GetDlgItem(box, set.third) == nullptr) continue;
     return set.type;
   }
   return MB_OK;
@@ -58,7 +58,7 @@ struct IconMatch {
 };
 
 static BOOL CALLBACK FindIcon(HWND child, LPARAM lParam) {
-  IconMatch* match = (IconMatch*)lParam;
+  IconMatch* match = reinterpret_cast<IconMatch*>(lParam);
   if (!HasClass(child, "Static")) return TRUE;
   if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
   match->icon = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
@@ -68,9 +68,9 @@ static BOOL CALLBACK FindIcon(HWND child, LPARAM lParam) {
 // The icon a box shows, as its MB_ICON value: the system icons are shared, so the handle the
 // box displays is the one LoadIconA gives for the same name.
 static unsigned IconOf(HWND box) {
-  IconMatch match = {NULL, 0};
+  IconMatch match = {nullptr, 0};
   EnumChildWindows(box, FindIcon, (LPARAM)&match);
-  if (match.icon == NULL) return 0;
+  if (match.icon == nullptr) return 0;
   struct SystemIcon {
     LPCSTR name;
     unsigned type;
@@ -82,7 +82,7 @@ static unsigned IconOf(HWND box) {
       {IDI_ASTERISK, MB_ICONASTERISK},
   };
   for (const SystemIcon& icon : icons) {
-    if (LoadIconA(NULL, icon.name) == match.icon) return icon.type;
+    if (LoadIconA(nullptr, icon.name) == match.icon) return icon.type;
   }
   return 0;
 }
@@ -91,21 +91,21 @@ static void RecordBox(HWND box) {
   CapturedMessage message;
   char caption[CAPTURE_TEXT_SIZE];
   caption[0] = '\0';
-  GetWindowTextA(box, caption, (int)sizeof caption);
+  GetWindowTextA(box, caption, static_cast<int>(sizeof caption));
   message.caption = caption;
   EnumChildWindows(box, FindMessageText, (LPARAM)&message);
   message.style = ButtonsOf(box) | IconOf(box);
   capturedMessages.push_back(message);
 }
 
-static HHOOK captureHook = NULL;
+static HHOOK captureHook = nullptr;
 static const char CAPTURED_PROPERTY[] = "MorvaneCaptured";
 
 static LRESULT CALLBACK CaptureCbtHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     HWND window = (HWND)wParam;
     // A box is activated again whenever another window took the focus from it: record it once.
-    if (HasClass(window, "#32770") && GetPropA(window, CAPTURED_PROPERTY) == NULL) {
+    if (HasClass(window, "#32770") && GetPropA(window, CAPTURED_PROPERTY) == nullptr) {
       SetPropA(window, CAPTURED_PROPERTY, (HANDLE)1);
       RecordBox(window);
       // Posted, not sent: the box's own modal loop picks it up and returns IDOK.
@@ -118,15 +118,15 @@ static LRESULT CALLBACK CaptureCbtHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 static void InstallCaptureHook(void) {
-  if (captureHook != NULL) return;
-  captureHook = SetWindowsHookExA(WH_CBT, CaptureCbtHook, NULL, GetCurrentThreadId());
+  if (captureHook != nullptr) return;
+  captureHook = SetWindowsHookExA(WH_CBT, CaptureCbtHook, nullptr, GetCurrentThreadId());
 }
 
 // Installed before main, on the thread that runs the tests.
-static const int captureInstalled = (InstallCaptureHook(), 1);
+static const int CAPTURE_INSTALLED = (InstallCaptureHook(), 1);
 
 void CaptureMessagesBegin() {
-  (void)captureInstalled;
+  (void)CAPTURE_INSTALLED;
   InstallCaptureHook();
   capturedMessages.clear();
 }
@@ -138,5 +138,5 @@ std::vector<CapturedMessage> CaptureMessagesTake() {
 }
 
 int LiveGdiObjectCount() {
-  return (int)GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
 }

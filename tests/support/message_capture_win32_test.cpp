@@ -46,11 +46,12 @@ TEST_P(MessageCaptureTest, BoxReturnsOkAndIsRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageCaptureTest,
-    ::testing::Values(
-        BoxCase{"ErrorBox", "Can't open file : C:\\pictures\\a.EGN", "Morvane Load", MB_OK | MB_ICONERROR},
-        BoxCase{"IntakeBox", "Not a bitmap", "Error!", MB_ICONERROR},
-        BoxCase{"Cp932Text", "表示できません\\ソース", "Morvane Load", MB_OK},
-        BoxCase{"TwoLines", "second line\nfollows", "Morvane Load", MB_OK | MB_ICONWARNING}),
+    ::testing::Values(BoxCase{"ErrorBox", "Can't open file : C:\\pictures\\a.EGN", "Morvane Load",
+                              MB_OK | MB_ICONERROR},
+                      BoxCase{"IntakeBox", "Not a bitmap", "Error!", MB_ICONERROR},
+                      BoxCase{"Cp932Text", "表示できません\\ソース", "Morvane Load", MB_OK},
+                      BoxCase{"TwoLines", "second line\nfollows", "Morvane Load",
+                              MB_OK | MB_ICONWARNING}),
     [](const ::testing::TestParamInfo<BoxCase>& param) { return std::string(param.param.name); });
 
 TEST(MessageCapture, BoxesOwnedByAWindowAreRecordedInOrder) {

@@ -3,8 +3,8 @@
 
 #include <stddef.h>
 
-int ReferenceExpand(const std::vector<unsigned char>& stream, int offsetBits, int minLength, uint32_t size,
-                    std::vector<unsigned char>* out) {
+int ReferenceExpand(const std::vector<unsigned char>& stream, int offsetBits, int minLength,
+                    uint32_t size, std::vector<unsigned char>* out) {
   out->clear();
   size_t in = 0;
   while (out->size() < size) {
@@ -16,13 +16,13 @@ int ReferenceExpand(const std::vector<unsigned char>& stream, int offsetBits, in
         out->push_back(stream[in++]);
       } else {
         if (in + 1 >= stream.size()) return 0;
-        unsigned word = (unsigned)stream[in] * 256 + stream[in + 1];
+        unsigned word = static_cast<unsigned>(stream[in]) * 256 + stream[in + 1];
         in += 2;
-        int64_t offset = (int64_t)(word & ((1u << offsetBits) - 1));
-        int64_t length = (int64_t)(word >> offsetBits) + minLength;
+        int64_t offset = static_cast<int64_t>(word & ((1u << offsetBits) - 1));
+        int64_t length = static_cast<int64_t>(word >> offsetBits) + minLength;
         for (int64_t k = 0; k < length; k++) {
-          int64_t from = (int64_t)out->size() - offset;
-          out->push_back(offset == 0 || from < 0 ? 0 : (*out)[(size_t)from]);
+          int64_t from = static_cast<int64_t>(out->size()) - offset;
+          out->push_back(offset == 0 || from < 0 ? 0 : (*out)[static_cast<size_t>(from)]);
         }
       }
     }

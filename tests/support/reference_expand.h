@@ -8,5 +8,5 @@
 
 // Expands stream with offsetBits b and minimum length minLength until at least size bytes exist.
 // Returns 1 with *out holding exactly size bytes; 0 when the stream ends first.
-int ReferenceExpand(const std::vector<unsigned char>& stream, int offsetBits, int minLength, uint32_t size,
-                    std::vector<unsigned char>* out);
+int ReferenceExpand(const std::vector<unsigned char>& stream, int offsetBits, int minLength,
+                    uint32_t size, std::vector<unsigned char>* out);

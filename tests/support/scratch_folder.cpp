@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <random>
 
+#include "base/file_read.h"
+
 // Paths are passed to the C library as they are: on Windows it reads them in the ANSI code page,
 // as the system under test does.
 
@@ -41,7 +43,8 @@ std::string ScratchFolder::Path(const std::string& name) const {
   return path + static_cast<char>(std::filesystem::path::preferred_separator) + name;
 }
 
-std::string ScratchFolder::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+std::string ScratchFolder::Write(const std::string& name,
+                                 const std::vector<unsigned char>& bytes) const {
   std::string file = Path(name);
   WriteFileBytes(file, bytes);
   return file;
@@ -56,14 +59,8 @@ std::string ScratchFolder::WriteText(const std::string& name, const std::string&
 std::vector<std::string> ScratchFolder::Names() const { return FolderNames(path); }
 
 std::string ReadFileText(const std::string& path) {
-  std::string bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) return bytes;
-  char chunk[4096];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  fclose(file);
-  return bytes;
+  std::vector<unsigned char> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 static int WriteWhole(const std::string& path, const void* data, size_t length) {
@@ -76,8 +73,9 @@ static int WriteWhole(const std::string& path, const void* data, size_t length) 
 }
 
 std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-  std::string bytes = ReadFileText(path);
-  return std::vector<unsigned char>(bytes.begin(), bytes.end());
+  std::vector<unsigned char> bytes;
+  FileReadBytes(path.c_str(), &bytes);
+  return bytes;
 }
 
 int WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -1,7 +1,7 @@
 // The scratch folder the suites keep their files in: it starts empty, goes with all it holds, and
 // a file that cannot be written is a test failure, not a silent empty fixture.
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -55,11 +55,11 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
   EXPECT_EQ(h.biPlanes, 1);
   EXPECT_EQ(h.biBitCount, layout.bitCount);
   EXPECT_EQ(h.biCompression, layout.compression == 3 ? 3u : 0u);
-  EXPECT_EQ(h.biSizeImage, fixture.stride * (size_t)rows);
+  EXPECT_EQ(h.biSizeImage, fixture.stride * static_cast<size_t>(rows));
   EXPECT_EQ(h.biXPelsPerMeter, 0);
   EXPECT_EQ(h.biYPelsPerMeter, 0);
-  EXPECT_EQ(h.biClrUsed, (DWORD)fixture.colourCount);
-  EXPECT_EQ(h.biClrImportant, (DWORD)fixture.colourCount);
+  EXPECT_EQ(h.biClrUsed, static_cast<DWORD>(fixture.colourCount));
+  EXPECT_EQ(h.biClrImportant, static_cast<DWORD>(fixture.colourCount));
   for (int i = 0; i < fixture.colourCount; i++) {
     unsigned char entry[4];
     FixtureColour(i, entry);
@@ -78,10 +78,11 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
   // The DIB holds the rows bottom-up whatever order the file kept them in.
   for (int32_t y = 0; y < rows; y++) {
     int32_t fileRow = layout.height < 0 ? rows - 1 - y : y;
-    EXPECT_EQ(memcmp(image.bits + (size_t)y * fixture.stride,
-                     &fixture.bytes[fixture.pixelOffset + (size_t)fileRow * fixture.stride],
-                     fixture.stride),
-              0)
+    EXPECT_EQ(
+        memcmp(image.bits + static_cast<size_t>(y) * fixture.stride,
+               &fixture.bytes[fixture.pixelOffset + static_cast<size_t>(fileRow) * fixture.stride],
+               fixture.stride),
+        0)
         << "row " << y;
   }
 }
@@ -110,16 +111,15 @@ TEST_P(IntakeTest, FlipMakesTheDibTopDown) {
   EXPECT_EQ(image.header.biHeight, -rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, IntakeTest, ::testing::ValuesIn(BMP_KINDS),
-                         CaseName<BmpCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, IntakeTest, ::testing::ValuesIn(BMP_KINDS), CaseName<BmpCase>);
 
 struct RefusalCase {
   const char* name;
   BmpLayout layout;
-  size_t patchAt;   // 0: no patch
-  uint32_t patch;   // a 16- or 32-bit little-endian value written at patchAt
+  size_t patchAt;  // 0: no patch
+  uint32_t patch;  // a 16- or 32-bit little-endian value written at patchAt
   int patchWidth;
-  size_t cutTo;     // 0: the whole image
+  size_t cutTo;  // 0: the whole image
   const char* text;
 };
 
@@ -143,7 +143,12 @@ const RefusalCase REFUSAL_CASES[] = {
     {"masks_cut", {40, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, 0, 0, 0, 65, SHORT_TEXT},
     {"masks_before_offset0", {64, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, 10, 4, 4, 0, SHORT_TEXT},
     {"pixels_past_end", {40, 3, 2, 24, 0, {}}, 10, 0xFFFFFFF0, 4, 0, SHORT_TEXT},
-    {"too_large", {40, 3, 2, 32, 0, {}}, 18, 0x7FFFFFFF, 4, 0,
+    {"too_large",
+     {40, 3, 2, 32, 0, {}},
+     18,
+     0x7FFFFFFF,
+     4,
+     0,
      "The picture is too large to be held (in ZBmake2)"},
 };
 
@@ -160,7 +165,8 @@ TEST_P(RefusalTest, ShowsItsMessageAndLeavesTheRecordEmpty) {
 
   BmpFixture fixture = BuildBmp(c.layout);
   for (int i = 0; i < c.patchWidth; i++) {
-    fixture.bytes[c.patchAt + (size_t)i] = (unsigned char)(c.patch >> (8 * i));
+    fixture.bytes[c.patchAt + static_cast<size_t>(i)] =
+        static_cast<unsigned char>(c.patch >> (8 * i));
   }
   size_t length = c.cutTo != 0 ? c.cutTo : fixture.bytes.size();
   auto bmp = ExactCopy(fixture.bytes.data(), length);
@@ -170,7 +176,7 @@ TEST_P(RefusalTest, ShowsItsMessageAndLeavesTheRecordEmpty) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, c.text);
   EXPECT_EQ(messages[0].caption, "Error!");
-  EXPECT_EQ(messages[0].style, (unsigned)MB_ICONERROR);
+  EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_ICONERROR));
   EXPECT_EQ(image.bitCount, 0);
   EXPECT_EQ(image.memDC, nullptr);
   EXPECT_EQ(image.dibSection, nullptr);
@@ -185,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(REFUSAL_CASE
 TEST(IntakeColourTable, NonStandardHeaderSizeTakesColoursAtOffset54) {
   // A 64-byte header of no defined kind: the colour table is read where a 40-byte header ends.
   BmpFixture fixture = BuildBmp({64, 3, 2, 8, 0, {}});
-  for (size_t i = 54; i < 54 + 4; i++) fixture.bytes[i] = (unsigned char)(0xA0 + i - 54);
+  for (size_t i = 54; i < 54 + 4; i++) fixture.bytes[i] = static_cast<unsigned char>(0xA0 + i - 54);
   ZBimage image;
   memset(&image, 0, sizeof image);
   CaptureMessagesBegin();

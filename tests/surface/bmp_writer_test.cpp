@@ -56,8 +56,7 @@ TEST_P(WriterKindTest, WritesTheExpectedBytes) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out0.bmp", "out1.bmp"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WriterKindTest, ::testing::ValuesIn(BMP_KINDS),
-                         CaseName<BmpCase>);
+INSTANTIATE_TEST_SUITE_P(Kinds, WriterKindTest, ::testing::ValuesIn(BMP_KINDS), CaseName<BmpCase>);
 
 struct Conversion16Case {
   uint32_t compression;
@@ -80,8 +79,8 @@ TEST_F(WriterFixture, SixteenBitPixelsConvertByTheirMasks) {
   for (const Conversion16Case& c : CONVERSION_16_CASES) {
     BmpLayout layout = {40, 1, 1, 16, c.compression, {c.masks[0], c.masks[1], c.masks[2]}};
     fixture = BuildBmp(layout);
-    fixture.bytes[fixture.pixelOffset] = (unsigned char)c.pixel;
-    fixture.bytes[fixture.pixelOffset + 1] = (unsigned char)(c.pixel >> 8);
+    fixture.bytes[fixture.pixelOffset] = static_cast<unsigned char>(c.pixel);
+    fixture.bytes[fixture.pixelOffset + 1] = static_cast<unsigned char>(c.pixel >> 8);
     ASSERT_EQ(ZBmake2(nullptr, &image, fixture.bytes.data(), fixture.bytes.size(), 0), 1);
     std::string path = folder.Path("pixel.bmp");
     ASSERT_EQ(ZBsave(nullptr, path.c_str(), &image), 1);
@@ -126,7 +125,7 @@ TEST_F(WriterFixture, UnwritableTargetsGiveTheOpenError) {
   const std::string targets[] = {folder.Path("dir.bmp"), folder.Path("plain/under.bmp"),
                                  folder.Path("missing/x.bmp")};
   for (int bitCount : {24, 16}) {
-    Take({40, 3, 2, (uint16_t)bitCount, 0, {}}, 0);
+    Take({40, 3, 2, static_cast<uint16_t>(bitCount), 0, {}}, 0);
     for (const std::string& target : targets) {
       CaptureMessagesBegin();
       EXPECT_EQ(ZBsave(nullptr, target.c_str(), &image), 0);
@@ -134,7 +133,7 @@ TEST_F(WriterFixture, UnwritableTargetsGiveTheOpenError) {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + target + "]");
       EXPECT_EQ(messages[0].caption, "Morvane Load");
-      EXPECT_EQ(messages[0].style, (unsigned)(MB_OK | MB_ICONERROR));
+      EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
     }
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir.bmp", "plain"}));
@@ -154,12 +153,13 @@ TEST_F(WriterFixture, ExistingTargetIsReplacedWhole) {
 // A write that fails part way, in a child limited to a file size below the picture's: the old
 // file stays byte for byte, no temporary file is left, and the write error names the path.
 TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
-  const BmpLayout layouts[] = {{40, 64, 64, 24, 0, {}}, {40, 64, 64, 16, 0, {}},
-                           {40, 64, -64, 32, 0, {}}};
+  const BmpLayout layouts[] = {
+      {40, 64, 64, 24, 0, {}}, {40, 64, 64, 16, 0, {}}, {40, 64, -64, 32, 0, {}}};
   std::string path = folder.Path("keep.bmp");
   std::vector<unsigned char> old(300, 0x5A);
   for (const BmpLayout& layout : layouts) {
-    for (rlim_t limit : {(rlim_t)0, (rlim_t)20, (rlim_t)4096}) {
+    for (rlim_t limit :
+         {static_cast<rlim_t>(0), static_cast<rlim_t>(20), static_cast<rlim_t>(4096)}) {
       WriteFileBytes(path, old);
       Take(layout, 0);
       pid_t child = fork();

@@ -46,7 +46,7 @@ TEST_P(PaletteTest, OnlyFourAndEightBitImagesGetOne) {
   memset(&image, 0, sizeof image);
   // Without a memory DC the palette is still built; no colour table is set.
   image.bitCount = bitCount;
-  for (int i = 0; i < COLOR_TABLE_SIZE; i++) image.colors[i] = {(BYTE)i, 2, 3, 0x77};
+  for (int i = 0; i < COLOUR_TABLE_SIZE; i++) image.colors[i] = {static_cast<BYTE>(i), 2, 3, 0x77};
   int gdiBefore = LiveGdiObjectCount();
   HPALETTE palette = ZBpalette(&image);
   int entries = bitCount == 8 ? 256 : bitCount == 4 ? 16 : 0;
@@ -56,9 +56,9 @@ TEST_P(PaletteTest, OnlyFourAndEightBitImagesGetOne) {
   if (counted) {
     EXPECT_EQ(LiveGdiObjectCount(), gdiBefore + (entries != 0 ? 1 : 0));
   }
-  for (int i = 0; i < COLOR_TABLE_SIZE; i++) {
+  for (int i = 0; i < COLOUR_TABLE_SIZE; i++) {
     EXPECT_EQ(image.colors[i].rgbReserved, i < entries ? 1 : 0x77) << i;
-    EXPECT_EQ(image.colors[i].rgbBlue, (BYTE)i);
+    EXPECT_EQ(image.colors[i].rgbBlue, static_cast<BYTE>(i));
   }
   // A second palette replaces the first.
   ZBpalette(&image);

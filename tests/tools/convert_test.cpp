@@ -24,8 +24,9 @@ const PictureCase PICTURES[] = {
     {"plasma24", {"-size", "33x17", "plasma:", "BMP3:"}},
     {"rose24_v5", {"rose:", "-type", "truecolor", "BMP:"}},
     {"rose8", {"rose:", "-type", "palette", "-compress", "none", "BMP3:"}},
-    {"logo4", {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "-compress", "none",
-               "BMP3:"}},
+    {"logo4",
+     {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "-compress", "none",
+      "BMP3:"}},
     {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}},
     {"rose555", {"rose:", "-define", "bmp:subtype=RGB555", "BMP:"}},
     {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}},
@@ -95,11 +96,17 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
   ScratchFolder folder;
   const BadFile bad[] = {
       {"type3.egn", {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42}, "%s is not support type(3)"},
-      {"short.egn", {0x7F, 0xFF}, "%s is too short to be an EGN file; it is damaged or of another kind."},
-      {"set12.egn", {0x73, 0xFF, 0xFF, 0xF4, 0xFF},
+      {"short.egn",
+       {0x7F, 0xFF},
+       "%s is too short to be an EGN file; it is damaged or of another kind."},
+      {"set12.egn",
+       {0x73, 0xFF, 0xFF, 0xF4, 0xFF},
        "%s names an unknown compression setting (12); the file is damaged."},
-      {"huge.egn", {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, "Memory allocation Error Not Enough Memory"},
-      {"cut.egn", CutShort(), "%s ends before its picture is complete; the file is damaged or cut short."},
+      {"huge.egn",
+       {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0},
+       "Memory allocation Error Not Enough Memory"},
+      {"cut.egn", CutShort(),
+       "%s ends before its picture is complete; the file is damaged or cut short."},
       {"notbmp.egn", NotBmp(), "Not support file (in ZBmake2)"},
   };
   std::vector<std::string> arguments = {"convert"};
@@ -122,7 +129,8 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
   }
   std::string missing = folder.Path("missing.egn");
   EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing + " ");
-  EXPECT_EQ(ReadFileBytes(folder.Path("good.BMP")), Expected(BuildBmp({40, 4, 3, 24, 0, {}}).bytes));
+  EXPECT_EQ(ReadFileBytes(folder.Path("good.BMP")),
+            Expected(BuildBmp({40, 4, 3, 24, 0, {}}).bytes));
   std::vector<std::string> names = FolderNames(folder.path);
   for (const std::string& name : names) {
     EXPECT_TRUE(name == "good.BMP" || (name.size() > 4 && name.substr(name.size() - 4) == ".egn"))

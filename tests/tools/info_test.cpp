@@ -15,8 +15,10 @@ TEST(EgntoolInfo, TextLine) {
   WriteFileBytes(folder.Path("p.EGN"), egn);
   ToolRun run = RunEgntool({"info", folder.Path("p.EGN")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, folder.Path("p.EGN") + ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
-                         std::to_string(egn.size()) + " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
+  EXPECT_EQ(run.out, folder.Path("p.EGN") +
+                         ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
+                         std::to_string(egn.size()) +
+                         " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
 }
 
 // A file the system refuses is still described, with the system's own text for the refusal.
@@ -29,14 +31,21 @@ struct UnexpandedFile {
 TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
   ScratchFolder folder;
   const UnexpandedFile files[] = {
-      {"t.EGN", {0x0F, 0xFF, 0xFF, 0xF4}, "type 7, 4 bytes packed, 11 bytes expanded, not expanded: %s is not support type(7)"},
-      {"s.EGN", {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41},
-       "set 10 (no parameters), type 0, 6 bytes packed, 1 bytes expanded, not expanded: %s names an unknown compression "
+      {"t.EGN",
+       {0x0F, 0xFF, 0xFF, 0xF4},
+       "type 7, 4 bytes packed, 11 bytes expanded, not expanded: %s is not support type(7)"},
+      {"s.EGN",
+       {0x75, 0xFF, 0xFF, 0xFE, 0x80, 0x41},
+       "set 10 (no parameters), type 0, 6 bytes packed, 1 bytes expanded, not expanded: %s names "
+       "an unknown compression "
        "setting (10); the file is damaged."},
-      {"h.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-       "4294967295 bytes expanded, not expanded: %s would expand to 4294967295 bytes, more than the 1073741824 a "
+      {"h.EGN",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       "4294967295 bytes expanded, not expanded: %s would expand to 4294967295 bytes, more than "
+       "the 1073741824 a "
        "picture may take."},
-      {"r.EGN", {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41},
+      {"r.EGN",
+       {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41},
        "not expanded: %s ends before its picture is complete; the file is damaged or cut short."},
       {"x.EGN", {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42}, "2 bytes expanded, not a BMP image"},
   };
@@ -61,13 +70,15 @@ TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
   ScratchFolder folder;
   WriteFileBytes(folder.Path("ok.EGN"), PackedEgn(BuildBmp({40, 2, 2, 24, 0, {}}).bytes, 0, 0));
   WriteFileBytes(folder.Path("short.EGN"), {0x7F, 0xFF});
-  ToolRun run = RunEgntool({"info", folder.Path("short.EGN"), folder.Path("missing.EGN"), folder.Path("ok.EGN")});
+  ToolRun run = RunEgntool(
+      {"info", folder.Path("short.EGN"), folder.Path("missing.EGN"), folder.Path("ok.EGN")});
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> errors = TextLines(run.err);
   ASSERT_EQ(errors.size(), 2u) << run.err;
-  EXPECT_EQ(errors[0], "egntool: " + folder.Path("short.EGN") + ": " +
-                           WithPath("%s is too short to be an EGN file; it is damaged or of another kind.",
-                                    folder.Path("short.EGN")));
+  EXPECT_EQ(errors[0],
+            "egntool: " + folder.Path("short.EGN") + ": " +
+                WithPath("%s is too short to be an EGN file; it is damaged or of another kind.",
+                         folder.Path("short.EGN")));
   EXPECT_NE(errors[1].find(folder.Path("missing.EGN")), std::string::npos);
   EXPECT_EQ(TextLines(run.out).size(), 1u);
 }
@@ -75,7 +86,8 @@ TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
 TEST(EgntoolInfo, JsonLinesParse) {
   ScratchFolder folder;
   // Names that need escaping: a quote, a backslash, a control character, a byte that is not UTF-8.
-  const std::string names[] = {"plain.EGN", "quo\"te.EGN", "back\\slash.EGN", "tab\t.EGN", "bad\xFF.EGN", "日本.EGN"};
+  const std::string names[] = {"plain.EGN", "quo\"te.EGN", "back\\slash.EGN",
+                               "tab\t.EGN", "bad\xFF.EGN", "日本.EGN"};
   std::vector<std::string> arguments = {"info", "--json"};
   for (const std::string& name : names) {
     WriteFileBytes(folder.Path(name), PackedEgn(BuildBmp({40, 3, 2, 24, 0, {}}).bytes, 2, 0));
@@ -92,8 +104,10 @@ TEST(EgntoolInfo, JsonLinesParse) {
       "for line in sys.stdin:\n"
       "    o = json.loads(line)\n"
       "    b = o['bmp']\n"
-      "    print(o['file'].rsplit('/', 1)[1], o['form'], o['set'], o['offsetBits'], o['minLength'], o['type'],\n"
-      "          o['expandedSize'], o['expanded'], b and (b['width'], b['height'], b['bitCount'], b['compression']))\n";
+      "    print(o['file'].rsplit('/', 1)[1], o['form'], o['set'], o['offsetBits'], "
+      "o['minLength'], o['type'],\n"
+      "          o['expandedSize'], o['expanded'], b and (b['width'], b['height'], b['bitCount'], "
+      "b['compression']))\n";
   ToolRun parsed = RunProgram("python3", {"-c", script}, run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   std::vector<std::string> fields = TextLines(parsed.out);

@@ -15,19 +15,21 @@ namespace {
 std::vector<unsigned char> RandomBytes(size_t length, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<unsigned char> bytes(length);
-  for (unsigned char& byte : bytes) byte = (unsigned char)random();
+  for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random());
   return bytes;
 }
 
 TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
   ScratchFolder folder;
-  const std::vector<std::vector<unsigned char>> inputs = {BuildBmp({40, 37, 21, 24, 0, {}}).bytes, RandomBytes(3000, 1), {}, {0x42}};
+  const std::vector<std::vector<unsigned char>> inputs = {
+      BuildBmp({40, 37, 21, 24, 0, {}}).bytes, RandomBytes(3000, 1), {}, {0x42}};
   std::vector<std::string> sources;
   for (size_t i = 0; i < inputs.size(); i++) {
     sources.push_back(folder.Path("in" + std::to_string(i) + ".bmp"));
     WriteFileBytes(sources.back(), inputs[i]);
   }
-  const std::vector<std::vector<std::string>> packOptions = {{}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}};
+  const std::vector<std::vector<std::string>> packOptions = {
+      {}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}};
   for (const std::vector<std::string>& options : packOptions) {
     SCOPED_TRACE(options.empty() ? "default" : options[0] + " " + options.back());
     ScratchFolder packed;
@@ -39,10 +41,12 @@ TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     arguments = {"unpack", "-q", "-o", unpacked.path};
-    for (size_t i = 0; i < inputs.size(); i++) arguments.push_back(packed.Path("in" + std::to_string(i) + ".EGN"));
+    for (size_t i = 0; i < inputs.size(); i++)
+      arguments.push_back(packed.Path("in" + std::to_string(i) + ".EGN"));
     run = RunEgntool(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (size_t i = 0; i < inputs.size(); i++) EXPECT_EQ(ReadFileBytes(unpacked.Path("in" + std::to_string(i) + ".BMP")), inputs[i]);
+    for (size_t i = 0; i < inputs.size(); i++)
+      EXPECT_EQ(ReadFileBytes(unpacked.Path("in" + std::to_string(i) + ".BMP")), inputs[i]);
     EXPECT_EQ(FolderNames(unpacked.path).size(), inputs.size());
   }
 }
@@ -52,7 +56,8 @@ TEST(EgntoolPackUnpack, OutputsGoBesideTheSourceByDefault) {
   WriteFileBytes(folder.Path("pic.v2.bmp"), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
   ASSERT_EQ(RunEgntool({"pack", folder.Path("pic.v2.bmp")}).status, 0);
   ASSERT_EQ(RunEgntool({"unpack", folder.Path("pic.v2.EGN")}).status, 0);
-  EXPECT_EQ(FolderNames(folder.path), (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bmp"}));
+  EXPECT_EQ(FolderNames(folder.path),
+            (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bmp"}));
   EXPECT_EQ(ReadFileBytes(folder.Path("pic.v2.BMP")), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
 }
 
@@ -71,7 +76,8 @@ TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
   EXPECT_TRUE(FileExists(folder.Path("b.EGN")));
   run = RunEgntool({"pack", "--force", folder.Path("a.bmp")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")), PackedEgn(BuildBmp({40, 8, 8, 24, 0, {}}).bytes, 0, 0));
+  EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")),
+            PackedEgn(BuildBmp({40, 8, 8, 24, 0, {}}).bytes, 0, 0));
 }
 
 struct BadFile {
@@ -84,17 +90,23 @@ TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
   std::vector<unsigned char> good = PackedEgn(BuildBmp({40, 6, 4, 24, 0, {}}).bytes, 0, 0);
   std::vector<unsigned char> runOut(good.begin(), good.end() - 1);
   std::vector<unsigned char> type7 = good;
-  type7[0] = (unsigned char)(type7[0] & 0x8F);  // stored complemented: type bits all ones
+  type7[0] =
+      static_cast<unsigned char>(type7[0] & 0x8F);  // stored complemented: type bits all ones
   std::vector<unsigned char> set12 = good;
-  set12[0] = (unsigned char)(set12[0] & 0xF3);  // complemented set 12
+  set12[0] = static_cast<unsigned char>(set12[0] & 0xF3);  // complemented set 12
   const BadFile bad[] = {
-      {"short.EGN", {0x7F, 0xFF, 0xFF}, "%s is too short to be an EGN file; it is damaged or of another kind."},
-      {"longshort.EGN", {0xFC, 0xFF, 0xFF, 0xFF, 0x00, 0x00},
+      {"short.EGN",
+       {0x7F, 0xFF, 0xFF},
+       "%s is too short to be an EGN file; it is damaged or of another kind."},
+      {"longshort.EGN",
+       {0xFC, 0xFF, 0xFF, 0xFF, 0x00, 0x00},
        "%s is too short to be an EGN file; it is damaged or of another kind."},
       {"type7.EGN", type7, "%s is not support type(7)"},
       {"set12.EGN", set12, "%s names an unknown compression setting (12); the file is damaged."},
-      {"runout.EGN", runOut, "%s ends before its picture is complete; the file is damaged or cut short."},
-      {"huge.EGN", {0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF},
+      {"runout.EGN", runOut,
+       "%s ends before its picture is complete; the file is damaged or cut short."},
+      {"huge.EGN",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF},
        "%s would expand to 1073741825 bytes, more than the 1073741824 a picture may take."},
   };
   for (const BadFile& b : bad) {
@@ -104,7 +116,8 @@ TEST(EgntoolPackUnpack, EachRefusedFileGetsOneLineAndTheOthersGoOn) {
     WriteFileBytes(folder.Path("first.EGN"), good);
     WriteFileBytes(folder.Path(b.name), b.bytes);
     WriteFileBytes(folder.Path("last.EGN"), good);
-    ToolRun run = RunEgntool({"unpack", "-q", "-o", out.path, folder.Path("first.EGN"), folder.Path(b.name), folder.Path("last.EGN")});
+    ToolRun run = RunEgntool({"unpack", "-q", "-o", out.path, folder.Path("first.EGN"),
+                              folder.Path(b.name), folder.Path("last.EGN")});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> lines = TextLines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;

@@ -3,22 +3,29 @@
 
 #include <spawn.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "base/file_read.h"
 
 extern char** environ;
 
 static std::string ReadStream(FILE* file) {
   std::string text;
   rewind(file);
-  char chunk[4096];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  unsigned char* data;
+  size_t length;
+  if (FileReadStream(file, 0, &data, &length)) {
+    text.assign(reinterpret_cast<char*>(data), length);
+    free(data);
+  }
   fclose(file);
   return text;
 }
 
-ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& input) {
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& input) {
   FILE* in = tmpfile();
   FILE* out = tmpfile();
   FILE* err = tmpfile();
@@ -47,7 +54,9 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
   return run;
 }
 
-ToolRun RunEgntool(const std::vector<std::string>& arguments) { return RunProgram(EGNTOOL_PATH, arguments, ""); }
+ToolRun RunEgntool(const std::vector<std::string>& arguments) {
+  return RunProgram(EGNTOOL_PATH, arguments, "");
+}
 
 std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;

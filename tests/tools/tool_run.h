@@ -13,7 +13,8 @@ struct ToolRun {
 // Runs egntool with arguments, standard input empty; waits for it.
 ToolRun RunEgntool(const std::vector<std::string>& arguments);
 // Runs program (searched in PATH) with arguments, feeding it input on standard input.
-ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& input);
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& input);
 
 // The lines of text, without their line ends.
 std::vector<std::string> TextLines(const std::string& text);

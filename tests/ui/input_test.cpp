@@ -35,8 +35,7 @@ TEST_F(InputTest, OtherKeysDoNothing) {
   Drop({Egn("a.egn", PICTURE), Egn("b.egn", PICTURE)});
   std::string title = Title();
   const UINT otherKeys[] = {'A', 'Q', 0x1B, 0x25};
-  for (UINT key : otherKeys)
-    HeadlessKey(hwnd, key, 1);
+  for (UINT key : otherKeys) HeadlessKey(hwnd, key, 1);
   HeadlessPump();
   EXPECT_EQ(Title(), title);
   EXPECT_EQ(fileQueue.count, 1);

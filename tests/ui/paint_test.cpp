@@ -1,9 +1,9 @@
 // Painting read back from the client surface: the geometry of each fit mode, the black fill
 // before a smaller picture, and pixel-exact drawing for every pixel format.
+#include "ui/paint.h"
 #include "platform/headless.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
-#include "ui/paint.h"
 
 namespace {
 
@@ -83,8 +83,10 @@ TEST_F(PaintTest, BlackFillOnlyBeforeAPictureSmallerThanTheOneDrawnLast) {
     Drop({Egn("red.egn", {c.width, c.height, 24, 0, 0, RED})});
     EXPECT_EQ(HeadlessClientPixel(hwnd, c.drawnWidth - 1, c.drawnHeight - 1), RED);
     uint32_t beside = c.filled ? 0 : WHITE;
-    EXPECT_EQ(HeadlessClientPixel(hwnd, c.drawnWidth, 0), c.drawnWidth < 640 ? beside : 0xFFFFFFFFu);
-    EXPECT_EQ(HeadlessClientPixel(hwnd, 0, c.drawnHeight), c.drawnHeight < 480 ? beside : 0xFFFFFFFFu);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, c.drawnWidth, 0),
+              c.drawnWidth < 640 ? beside : 0xFFFFFFFFu);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 0, c.drawnHeight),
+              c.drawnHeight < 480 ? beside : 0xFFFFFFFFu);
   }
 }
 

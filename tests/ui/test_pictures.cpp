@@ -19,7 +19,8 @@ static int ColourTableSize(const TestPicture& picture) {
 // Palette entry i: colours far apart so a wrong index shows.
 static uint32_t PaletteColour(int i) {
   return static_cast<uint32_t>((i * 97 + 13) % 256) << 16 |
-         static_cast<uint32_t>((i * 53 + 200) % 256) << 8 | static_cast<uint32_t>((i * 31 + 7) % 256);
+         static_cast<uint32_t>((i * 53 + 200) % 256) << 8 |
+         static_cast<uint32_t>((i * 31 + 7) % 256);
 }
 
 // 5-bit and 6-bit channels show as their top bits repeated into the low ones.
@@ -56,7 +57,8 @@ static uint32_t StoredValue(const TestPicture& picture, int x, int y) {
   if (picture.solid == 0) return PatternValue(picture, x, y);
   if (picture.bitCount <= 8) return 1;
   if (picture.bitCount == 16) {
-    uint32_t r = picture.solid >> 19 & 0x1F, g = picture.solid >> 10 & 0x3F, b = picture.solid >> 3 & 0x1F;
+    uint32_t r = picture.solid >> 19 & 0x1F, g = picture.solid >> 10 & 0x3F,
+             b = picture.solid >> 3 & 0x1F;
     return picture.bitfields565 ? (r << 11 | g << 5 | b) : (r << 10 | (g >> 1) << 5 | b);
   }
   return picture.solid;
@@ -81,7 +83,8 @@ uint32_t TestPictureColour(const TestPicture& picture, int x, int y) {
 }
 
 static void Put32(std::vector<unsigned char>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; i++) out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+  for (int i = 0; i < 4; i++)
+    out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 std::vector<unsigned char> TestPictureBmp(const TestPicture& picture) {
@@ -108,7 +111,8 @@ std::vector<unsigned char> TestPictureBmp(const TestPicture& picture) {
     Put32(out, 58, 0x07E0);
     Put32(out, 62, 0x001F);
   }
-  for (int i = 0; i < colours; i++) Put32(out, 54 + 4 * static_cast<size_t>(i), EntryColour(picture, i));
+  for (int i = 0; i < colours; i++)
+    Put32(out, 54 + 4 * static_cast<size_t>(i), EntryColour(picture, i));
   for (int y = 0; y < picture.height; y++) {
     int storedRow = picture.topDown ? y : picture.height - 1 - y;
     size_t row = pixelOffset + stride * static_cast<size_t>(storedRow);
@@ -120,7 +124,8 @@ std::vector<unsigned char> TestPictureBmp(const TestPicture& picture) {
         out[row + bit / 8] = static_cast<unsigned char>(out[row + bit / 8] | value << shift);
       } else {
         for (int i = 0; i < picture.bitCount / 8; i++)
-          out[row + bit / 8 + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+          out[row + bit / 8 + static_cast<size_t>(i)] =
+              static_cast<unsigned char>(value >> (8 * i));
       }
     }
   }

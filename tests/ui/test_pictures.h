@@ -10,10 +10,10 @@
 struct TestPicture {
   int width;
   int height;
-  int bitCount;       // 2, 4, 8, 16, 24 or 32
-  int bitfields565;   // 16 bits: BI_BITFIELDS with the 5-6-5 masks instead of BI_RGB 5-5-5
-  int topDown;        // rows stored top row first (negative biHeight)
-  uint32_t solid;     // 0: a pattern that differs from pixel to pixel; else this one colour
+  int bitCount;      // 2, 4, 8, 16, 24 or 32
+  int bitfields565;  // 16 bits: BI_BITFIELDS with the 5-6-5 masks instead of BI_RGB 5-5-5
+  int topDown;       // rows stored top row first (negative biHeight)
+  uint32_t solid;    // 0: a pattern that differs from pixel to pixel; else this one colour
 };
 
 // The complete BMP file image of the picture.

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/message_capture.h"
 #include "tests/support/code_page.h"
+#include "tests/support/message_capture.h"
 #include "viewer/error_report.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(ShowError, TextsCaptionAndStyle) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, c.text) << c.code;
     EXPECT_EQ(messages[0].caption, "Morvane Load");
-    EXPECT_EQ(messages[0].style, (unsigned)(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
   }
 }
 

@@ -131,8 +131,8 @@ TEST(MakeSaveName, LongPartsStayWithinTheirBuffers) {
   std::string previous = "D:" + LONG_DIR + "old.BMP";
   strcpy(savePath, previous.c_str());
   MakeSaveName(savePath, ("E:\\" + LONG_NAME + ".EGN").c_str(), ".BMP", 250, 7);
-  EXPECT_EQ(std::string(savePath), "D:" + LONG_DIR.substr(0, 259) + LONG_NAME.substr(0, 259) +
-                                       "_007.BMP");
+  EXPECT_EQ(std::string(savePath),
+            "D:" + LONG_DIR.substr(0, 259) + LONG_NAME.substr(0, 259) + "_007.BMP");
 }
 
 TEST(ProgramDir, FolderOfTheRunningProgram) {

@@ -6,14 +6,16 @@
 
 #include <string>
 
-#include "platform/rc/ico_decode.h"
-#include "platform/rc/rc_parse.h"
-#include "platform/rc/rc_table.h"
+#include "platform/resource_table.h"
 #include "tests/support/scratch_folder.h"
+#include "tools/rc/ico_decode.h"
+#include "tools/rc/rc_parse.h"
 
 class RcCompilerTest : public ::testing::Test {
  protected:
-  std::string Write(const char* name, const std::string& bytes) { return folder.WriteText(name, bytes); }
+  std::string Write(const char* name, const std::string& bytes) {
+    return folder.WriteText(name, bytes);
+  }
   ScratchFolder folder;
 };
 
@@ -38,14 +40,29 @@ TEST_F(RcCompilerTest, ReadsTheMenuSubset) {
   EXPECT_EQ(menu.name, "#7");
   ASSERT_EQ(menu.items.size(), 2u);
   EXPECT_EQ(menu.items[0].text, " 表示(&V)");
-  EXPECT_EQ(menu.items[0].flags, (unsigned)RC_ITEM_POPUP);
+  EXPECT_EQ(menu.items[0].flags, static_cast<unsigned>(RC_ITEM_POPUP));
   ASSERT_EQ(menu.items[0].items.size(), 2u);
   EXPECT_EQ(menu.items[0].items[0].id, 42u);
-  EXPECT_EQ(menu.items[0].items[0].flags, (unsigned)RC_ITEM_CHECKED);
-  EXPECT_EQ(menu.items[0].items[1].flags, (unsigned)RC_ITEM_SEPARATOR);
+  EXPECT_EQ(menu.items[0].items[0].flags, static_cast<unsigned>(RC_ITEM_CHECKED));
+  EXPECT_EQ(menu.items[0].items[1].flags, static_cast<unsigned>(RC_ITEM_SEPARATOR));
   EXPECT_EQ(menu.items[1].text, "B \"q\"");
   EXPECT_EQ(menu.items[1].id, 300u);
   EXPECT_EQ(resources.inputs, std::vector<std::string>{path});
+}
+
+// Command numbers shared with C++ code come from a header of #define lines, read once however
+// often it is included, and named as an input so the build follows its changes.
+TEST_F(RcCompilerTest, IncludesHeadersOfDefines) {
+  std::string header = Write("commands.h", "// numbers\n#pragma once\n#define IDM_A 104\n");
+  std::string path = Write("menu.rc",
+                           "#include \"commands.h\"\n#include \"commands.h\"\n"
+                           "M MENU\nBEGIN\n  MENUITEM \"A\", IDM_A\nEND\n");
+  RcResources resources;
+  std::string error;
+  ASSERT_TRUE(RcParseFile(path, &resources, &error)) << error;
+  ASSERT_EQ(resources.menus.size(), 1u);
+  EXPECT_EQ(resources.menus[0].items[0].id, 104u);
+  EXPECT_EQ(resources.inputs, (std::vector<std::string>{path, header}));
 }
 
 TEST_F(RcCompilerTest, RefusesWhatItDoesNotKnow) {
@@ -53,11 +70,15 @@ TEST_F(RcCompilerTest, RefusesWhatItDoesNotKnow) {
     const char* source;
     const char* reason;  // the end of the message, after "file:line: "
   } cases[] = {
-      {"M MENU\nBEGIN\n MENUITEM \"表示\", 1\nEND\n", "3: non-ASCII text needs #pragma code_page(65001)"},
-      {"#pragma code_page(65001)\nM MENU\nBEGIN\n MENUITEM \"\xE8\xA1\", 1\nEND\n", "4: text is not valid UTF-8"},
+      {"M MENU\nBEGIN\n MENUITEM \"表示\", 1\nEND\n",
+       "3: non-ASCII text needs #pragma code_page(65001)"},
+      {"#pragma code_page(65001)\nM MENU\nBEGIN\n MENUITEM \"\xE8\xA1\", 1\nEND\n",
+       "4: text is not valid UTF-8"},
       {"#pragma code_page(932)\n", "1: only code page 65001 (UTF-8) is supported"},
-      {"#include \"resource.h\"\n", "1: directive #include is not supported"},
-      {"M MENU\nBEGIN\n MENUITEM \"A\", 1, GRAYED\nEND\n", "3: menu item option GRAYED is not supported"},
+      {"#include \"missing.h\"\n", "1: cannot read"},
+      {"#include <resource.h>\n", "1: directive #include is not supported"},
+      {"M MENU\nBEGIN\n MENUITEM \"A\", 1, GRAYED\nEND\n",
+       "3: menu item option GRAYED is not supported"},
       {"M MENUEX\nBEGIN\nEND\n", "1: resource type MENUEX is not supported"},
       {"M MENU\nBEGIN\n MENUITEM \"A\", NAME\nEND\n", "3: number expected"},
       {"M MENU\nBEGIN\n MENUITEM \"A, 1\nEND\n", "3: unterminated string"},
@@ -77,16 +98,18 @@ TEST_F(RcCompilerTest, RefusesWhatItDoesNotKnow) {
 // A little-endian .ico of one BMP image: header, one directory entry, the image.
 static std::string Le(uint32_t value, int bytes) {
   std::string out;
-  for (int i = 0; i < bytes; i++) out += (char)((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < bytes; i++) out += static_cast<char>((value >> (8 * i)) & 0xFF);
   return out;
 }
 
 static std::string Icon(int width, int height, int bits, const std::string& palette,
                         const std::string& rows, const std::string& mask) {
-  std::string image = Le(40, 4) + Le((uint32_t)width, 4) + Le((uint32_t)height * 2, 4) + Le(1, 2) +
-                      Le((uint32_t)bits, 2) + std::string(24, '\0') + palette + rows + mask;
-  return Le(0, 2) + Le(1, 2) + Le(1, 2) + (char)width + (char)height + std::string(2, '\0') +
-         Le(1, 2) + Le((uint32_t)bits, 2) + Le((uint32_t)image.size(), 4) + Le(22, 4) + image;
+  std::string image =
+      Le(40, 4) + Le(static_cast<uint32_t>(width), 4) + Le(static_cast<uint32_t>(height) * 2, 4) +
+      Le(1, 2) + Le(static_cast<uint32_t>(bits), 2) + std::string(24, '\0') + palette + rows + mask;
+  return Le(0, 2) + Le(1, 2) + Le(1, 2) + static_cast<char>(width) + static_cast<char>(height) +
+         std::string(2, '\0') + Le(1, 2) + Le(static_cast<uint32_t>(bits), 2) +
+         Le(static_cast<uint32_t>(image.size()), 4) + Le(22, 4) + image;
 }
 
 TEST(IcoDecode, ImagesAndTheirMasks) {
@@ -130,7 +153,7 @@ TEST(IcoDecode, RefusesBrokenFiles) {
   };
   for (const Case& c : cases) {
     // Exactly the file's size on the heap, so that an overread is caught.
-    unsigned char* bytes = (unsigned char*)malloc(c.bytes.size());
+    unsigned char* bytes = static_cast<unsigned char*>(malloc(c.bytes.size()));
     if (!c.bytes.empty()) memcpy(bytes, c.bytes.data(), c.bytes.size());
     RcIconResource icon;
     std::string error;

@@ -14,12 +14,12 @@ class WmDialogTest : public WmTest {
   std::string folder = scratch.path;
 };
 
-static const char kFilter[] = "BMP file\0*.BMP\0All\0*.*\0";
+static const char FILTER[] = "BMP file\0*.BMP\0All\0*.*\0";
 
 static OPENFILENAMEA Dialog(char* buffer, DWORD size, DWORD flags) {
   OPENFILENAMEA ofn = {};
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400;
-  ofn.lpstrFilter = kFilter;
+  ofn.lpstrFilter = FILTER;
   ofn.lpstrFile = buffer;
   ofn.nMaxFile = size;
   ofn.lpstrTitle = "ファイルにセーブ";
@@ -37,9 +37,9 @@ TEST_F(WmDialogTest, TheHostIsAskedWithTheCallersParameters) {
   std::vector<HeadlessDialogCall> calls = HeadlessTakeDialogCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].save, 1);
-  EXPECT_EQ(calls[0].structSize, (DWORD)OPENFILENAME_SIZE_VERSION_400);
+  EXPECT_EQ(calls[0].structSize, static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400));
   EXPECT_EQ(calls[0].title, "ファイルにセーブ");
-  EXPECT_EQ(calls[0].filter, std::string(kFilter, sizeof kFilter));
+  EXPECT_EQ(calls[0].filter, std::string(FILTER, sizeof FILTER));
   EXPECT_EQ(calls[0].initialFile, "proposed.BMP");
   EXPECT_EQ(calls[0].defExt, "BMP");
   EXPECT_EQ(calls[0].flags, 0x806u);
@@ -64,15 +64,20 @@ TEST_F(WmDialogTest, AnswersAreCheckedAndCopied) {
       {"extension appended", folder + "/foo", 1040, OFN_PATHMUSTEXIST, 1, folder + "/foo.BMP", 0},
       {"extension kept", folder + "/foo.bmp", 1040, OFN_PATHMUSTEXIST, 1, folder + "/foo.bmp", 0},
       {"dot in the folder only", folder + "/a.b/foo", 1040, 0, 1, folder + "/a.b/foo.BMP", 0},
-      {"exactly fits", folder + "/x.BMP", (DWORD)(folder.size() + 7), 0, 1, folder + "/x.BMP", 0},
-      {"one byte short", folder + "/x.BMP", (DWORD)(folder.size() + 6), 0, 0, "initial", 0},
+      {"exactly fits", folder + "/x.BMP", static_cast<DWORD>(folder.size() + 7), 0, 1,
+       folder + "/x.BMP", 0},
+      {"one byte short", folder + "/x.BMP", static_cast<DWORD>(folder.size() + 6), 0, 0, "initial",
+       0},
       {"folder missing", folder + "/none/foo.BMP", 1040, OFN_PATHMUSTEXIST, 0, "initial", 0},
-      {"folder missing, no check", folder + "/none/foo.BMP", 1040, 0, 1, folder + "/none/foo.BMP", 0},
+      {"folder missing, no check", folder + "/none/foo.BMP", 1040, 0, 1, folder + "/none/foo.BMP",
+       0},
       {"folder is a file", existing + "/foo.BMP", 1040, OFN_PATHMUSTEXIST, 0, "initial", 0},
-      {"file need not exist", folder + "/new.BMP", 1040, OFN_PATHMUSTEXIST, 1, folder + "/new.BMP", 0},
+      {"file need not exist", folder + "/new.BMP", 1040, OFN_PATHMUSTEXIST, 1, folder + "/new.BMP",
+       0},
       {"file must exist", folder + "/new.BMP", 1040, OFN_FILEMUSTEXIST, 0, "initial", 0},
       {"overwrite asked", existing, 1040, OFN_OVERWRITEPROMPT, 1, existing, 1},
-      {"overwrite of a new file", folder + "/new", 1040, OFN_OVERWRITEPROMPT, 1, folder + "/new.BMP", 0},
+      {"overwrite of a new file", folder + "/new", 1040, OFN_OVERWRITEPROMPT, 1,
+       folder + "/new.BMP", 0},
   };
   for (const Case& c : cases) {
     std::vector<char> buffer(c.size, 'Z');
@@ -112,7 +117,7 @@ TEST_F(WmDialogTest, OpenDialogNeverPromptsAndUnansweredDialogsCancel) {
 
 // The initial name is read only within nMaxFile: the buffer need not be terminated.
 TEST_F(WmDialogTest, InitialNameIsBoundedByTheBuffer) {
-  char* buffer = (char*)malloc(4);
+  char* buffer = static_cast<char*>(malloc(4));
   memcpy(buffer, "abcd", 4);
   OPENFILENAMEA ofn = Dialog(buffer, 4, 0);
   EXPECT_FALSE(GetOpenFileNameA(&ofn));

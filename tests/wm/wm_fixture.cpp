@@ -36,8 +36,8 @@ void WmTest::Register(UINT classStyle, HBRUSH brush, const char* menuName) {
 }
 
 HWND WmTest::Create(DWORD style, int width, int height) {
-  return CreateWindowExA(0, "WmTest", "Test window", style, 0, 0, width, height, NULL, NULL,
-                         NULL, NULL);
+  return CreateWindowExA(0, "WmTest", "Test window", style, 0, 0, width, height, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 std::vector<UINT> WmTest::Take(const std::vector<UINT>& interesting) {

@@ -2,7 +2,7 @@
 // two-pass client sizing comes out exact even when the menu bar wraps.
 #include "tests/wm/wm_fixture.h"
 
-static const DWORD kFixedStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+static const DWORD FIXED_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 static RECT Rect(HWND hwnd, BOOL(WINAPI* get)(HWND, LPRECT)) {
   RECT rect = {-1, -1, -1, -1};
@@ -17,12 +17,12 @@ static int Height(const RECT& r) { return r.bottom - r.top; }
 // difference measured on the window itself.
 static void SizeClient(HWND hwnd, int width, int height, int passes) {
   RECT rect = {0, 0, width, height};
-  AdjustWindowRect(&rect, kFixedStyle, TRUE);
-  SetWindowPos(hwnd, NULL, 0, 0, Width(rect), Height(rect), SWP_NOMOVE | SWP_NOZORDER);
+  AdjustWindowRect(&rect, FIXED_STYLE, TRUE);
+  SetWindowPos(hwnd, nullptr, 0, 0, Width(rect), Height(rect), SWP_NOMOVE | SWP_NOZORDER);
   if (passes == 1) return;
   RECT client = Rect(hwnd, GetClientRect);
   RECT window = Rect(hwnd, GetWindowRect);
-  SetWindowPos(hwnd, NULL, 0, 0, Width(window) - client.right + width,
+  SetWindowPos(hwnd, nullptr, 0, 0, Width(window) - client.right + width,
                Height(window) - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
@@ -32,9 +32,9 @@ TEST(WmFrame, AdjustWindowRectFollowsTheStyle) {
     BOOL menu;
     RECT expected;  // for the client rectangle (10, 20)-(110, 220)
   } cases[] = {
-      {WS_OVERLAPPEDWINDOW, TRUE, {2, -31, 118, 228}},   // 8 border, 23 caption, 20 menu
+      {WS_OVERLAPPEDWINDOW, TRUE, {2, -31, 118, 228}},  // 8 border, 23 caption, 20 menu
       {WS_OVERLAPPEDWINDOW, FALSE, {2, -11, 118, 228}},
-      {kFixedStyle, TRUE, {7, -26, 113, 223}},           // 3 border: no sizing frame
+      {FIXED_STYLE, TRUE, {7, -26, 113, 223}},  // 3 border: no sizing frame
       {WS_POPUP, FALSE, {10, 20, 110, 220}},
   };
   for (const Case& c : cases) {
@@ -48,15 +48,15 @@ TEST(WmFrame, AdjustWindowRectFollowsTheStyle) {
 }
 
 TEST_F(WmTest, WindowAndClientRectanglesAgreeWithAdjustWindowRect) {
-  Register(CS_HREDRAW | CS_VREDRAW, NULL, WM_TEST_MENU);
+  Register(CS_HREDRAW | CS_VREDRAW, nullptr, WM_TEST_MENU);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   ASSERT_NE(hwnd, nullptr);
-  ASSERT_TRUE(SetWindowPos(hwnd, NULL, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
   // Wide enough for the menu bar's one line: the outer size is exactly the adjusted one.
   for (int clientWidth : {400, 1000}) {
     RECT wanted = {0, 0, clientWidth, 300};
     AdjustWindowRect(&wanted, WS_OVERLAPPEDWINDOW, TRUE);
-    ASSERT_TRUE(SetWindowPos(hwnd, NULL, 0, 0, Width(wanted), Height(wanted),
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, Width(wanted), Height(wanted),
                              SWP_NOMOVE | SWP_NOZORDER));
     RECT window = Rect(hwnd, GetWindowRect);
     RECT client = Rect(hwnd, GetClientRect);
@@ -72,15 +72,15 @@ TEST_F(WmTest, WindowAndClientRectanglesAgreeWithAdjustWindowRect) {
 }
 
 TEST_F(WmTest, SetWindowPosFlags) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 300, 200);
-  ASSERT_TRUE(SetWindowPos(hwnd, NULL, 5, 6, 999, 999, SWP_NOSIZE | SWP_NOZORDER));
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 5, 6, 999, 999, SWP_NOSIZE | SWP_NOZORDER));
   RECT window = Rect(hwnd, GetWindowRect);
   EXPECT_EQ(window.left, 5);
   EXPECT_EQ(window.top, 6);
   EXPECT_EQ(Width(window), 300);
   EXPECT_EQ(Height(window), 200);
-  ASSERT_TRUE(SetWindowPos(hwnd, NULL, 70, 80, 500, 400, SWP_NOMOVE | SWP_NOZORDER));
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 70, 80, 500, 400, SWP_NOMOVE | SWP_NOZORDER));
   window = Rect(hwnd, GetWindowRect);
   EXPECT_EQ(window.left, 5);
   EXPECT_EQ(window.top, 6);
@@ -90,7 +90,7 @@ TEST_F(WmTest, SetWindowPosFlags) {
   RECT client = Rect(hwnd, GetClientRect);
   EXPECT_EQ(client.right, 484);
   EXPECT_EQ(client.bottom, 361);
-  ASSERT_TRUE(SetWindowPos(hwnd, NULL, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER));
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER));
   client = Rect(hwnd, GetClientRect);
   EXPECT_EQ(client.right, 0);
   EXPECT_EQ(client.bottom, 0);
@@ -99,7 +99,7 @@ TEST_F(WmTest, SetWindowPosFlags) {
 // The test menu's bar needs 128 + 51 + 107 + 65 = 351 px: a client 300 wide wraps it onto two
 // lines, which AdjustWindowRect (one line) does not know.
 TEST_F(WmTest, TwoPassSizingIsExactWithAWrappedMenuBar) {
-  Register(CS_HREDRAW | CS_VREDRAW, NULL, WM_TEST_MENU);
+  Register(CS_HREDRAW | CS_VREDRAW, nullptr, WM_TEST_MENU);
   struct Case {
     int width, height;
   } cases[] = {{300, 200}, {640, 480}, {200, 100}};
@@ -121,16 +121,16 @@ TEST_F(WmTest, TwoPassSizingIsExactWithAWrappedMenuBar) {
 }
 
 TEST_F(WmTest, WrappedMenuBarTakesClientHeight) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   // Outer width 367: bar 351 fits one line; 366 wraps the last item.
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 367, 300);
   EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 16 - 23 - 20);
-  SetWindowPos(hwnd, NULL, 0, 0, 366, 300, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(hwnd, nullptr, 0, 0, 366, 300, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 16 - 23 - 40);
 }
 
 TEST_F(WmTest, ClientSurfaceFollowsTheClientArea) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);  // client 100 x 50
   EXPECT_NE(HeadlessClientPixel(hwnd, 99, 49), 0xFFFFFFFFu);
   EXPECT_EQ(HeadlessClientPixel(hwnd, 100, 0), 0xFFFFFFFFu);
@@ -141,10 +141,10 @@ TEST_F(WmTest, ClientSurfaceFollowsTheClientArea) {
 
 // Nothing limits a window to the screen, but a client side is at most 32767 pixels.
 TEST_F(WmTest, HugeSizesAreBounded) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 300, 200);
-  ASSERT_TRUE(SetWindowPos(hwnd, NULL, 0, 0, 2500, 1800, SWP_NOMOVE | SWP_NOZORDER));
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 2500, 1800, SWP_NOMOVE | SWP_NOZORDER));
   EXPECT_EQ(Rect(hwnd, GetClientRect).right, 2484);
-  SetWindowPos(hwnd, NULL, 0, 0, 100000, 20, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(hwnd, nullptr, 0, 0, 100000, 20, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Rect(hwnd, GetClientRect).right, 32767);
 }

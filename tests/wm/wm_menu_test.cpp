@@ -14,24 +14,29 @@ struct ExpectedItem {
   int popupItems;  // -1: not a popup
 };
 
+// The items of menu as a host walks them: by position until there is none.
+static int ItemCount(HMENU menu) {
+  WmMenuEntry entry;
+  int count = 0;
+  while (WmMenuGetItem(menu, count, &entry)) count++;
+  return count;
+}
+
 static void ExpectItems(HMENU menu, const std::vector<ExpectedItem>& expected) {
-  ASSERT_EQ(WmMenuItemCount(menu), (int)expected.size());
+  ASSERT_EQ(ItemCount(menu), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); i++) {
     WmMenuEntry entry;
-    ASSERT_TRUE(WmMenuGetItem(menu, (int)i, &entry));
+    ASSERT_TRUE(WmMenuGetItem(menu, static_cast<int>(i), &entry));
     EXPECT_STREQ(entry.text, expected[i].text) << i;
     EXPECT_EQ(entry.id, expected[i].id) << i;
     EXPECT_EQ(entry.separator, expected[i].separator) << i;
     EXPECT_EQ(entry.checked, expected[i].checked) << i;
-    EXPECT_EQ(entry.popup != nullptr ? WmMenuItemCount(entry.popup) : -1, expected[i].popupItems)
-        << i;
+    EXPECT_EQ(entry.popup != nullptr ? ItemCount(entry.popup) : -1, expected[i].popupItems) << i;
   }
-  WmMenuEntry entry;
-  EXPECT_FALSE(WmMenuGetItem(menu, (int)expected.size(), &entry));
 }
 
 TEST_F(WmTest, ClassMenuComesFromTheResource) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   HMENU bar = GetMenu(hwnd);
   ASSERT_NE(bar, nullptr);
@@ -48,7 +53,7 @@ TEST_F(WmTest, ClassMenuComesFromTheResource) {
 }
 
 TEST_F(WmTest, EachWindowHasItsOwnMenu) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   HWND first = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   HWND second = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   CheckMenuItem(GetMenu(first), TEST_SAVE, MF_BYCOMMAND | MF_CHECKED);
@@ -57,11 +62,11 @@ TEST_F(WmTest, EachWindowHasItsOwnMenu) {
 }
 
 TEST_F(WmTest, CheckMenuItemReturnsThePreviousState) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   HMENU bar = GetMenu(hwnd);
   HMENU file = GetSubMenu(bar, 0);
-  const DWORD missing = (DWORD)-1;
+  const DWORD missing = static_cast<DWORD>(-1);
   struct Step {
     HMENU menu;
     UINT item;
@@ -94,7 +99,7 @@ TEST_F(WmTest, IconsComeFromTheResourcesAndTheArrowIsStock) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIconA(WmModuleInstance(), "TestIcon"), icon);
   EXPECT_EQ(LoadIconA(WmModuleInstance(), "NoIcon"), nullptr);
-  EXPECT_EQ(LoadIconA(NULL, "TestIcon"), nullptr);
+  EXPECT_EQ(LoadIconA(nullptr, "TestIcon"), nullptr);
   int width = 0, height = 0;
   const uint32_t* pixels = nullptr;
   ASSERT_TRUE(WmIconImage(icon, &width, &height, &pixels));
@@ -107,7 +112,7 @@ TEST_F(WmTest, IconsComeFromTheResourcesAndTheArrowIsStock) {
   EXPECT_EQ(pixels[31 * 32 + 31], 0xFF00FF00u);
   EXPECT_EQ(pixels[24 * 32 + 15], 0xFFFF0000u);
 
-  HCURSOR arrow = LoadCursorA(NULL, IDC_ARROW);
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   EXPECT_NE(arrow, nullptr);
   EXPECT_FALSE(WmIconImage(arrow, &width, &height, &pixels));
 
@@ -116,13 +121,13 @@ TEST_F(WmTest, IconsComeFromTheResourcesAndTheArrowIsStock) {
   wc.hIcon = icon;
   wc.lpszClassName = "WithIcon";
   ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND hwnd = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL,
-                              NULL, NULL);
+  HWND hwnd = CreateWindowExA(0, "WithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                              nullptr, nullptr, nullptr);
   EXPECT_EQ(WmWindowIcon(hwnd), icon);
 }
 
 TEST_F(WmTest, AClassMenuWithoutAResourceLeavesTheWindowWithoutAMenu) {
-  Register(0, NULL, "NoSuchMenu");
+  Register(0, nullptr, "NoSuchMenu");
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   ASSERT_NE(hwnd, nullptr);
   EXPECT_EQ(GetMenu(hwnd), nullptr);

@@ -11,17 +11,18 @@ static const UINT WM_TEST_B = 0x0401;
 static const UINT WM_TEST_C = 0x0402;
 
 TEST_F(WmTest, CreateSendsWmCreateWithTheMenuInPlace) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   DWORD checkResult = 0;
   wmHook = [&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
     if (message == WM_CREATE) {
-      checkResult = CheckMenuItem(GetSubMenu(GetMenu(hwnd), 0), TEST_OPEN, MF_BYCOMMAND | MF_CHECKED);
+      checkResult =
+          CheckMenuItem(GetSubMenu(GetMenu(hwnd), 0), TEST_OPEN, MF_BYCOMMAND | MF_CHECKED);
     }
     return 0;
   };
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 640, 480);
   ASSERT_NE(hwnd, nullptr);
-  EXPECT_EQ(checkResult, (DWORD)MF_UNCHECKED);
+  EXPECT_EQ(checkResult, static_cast<DWORD>(MF_UNCHECKED));
   EXPECT_EQ(HeadlessMenuItemChecked(hwnd, TEST_OPEN), 1);
   EXPECT_EQ(Take(), std::vector<UINT>{WM_CREATE});
   char title[32];
@@ -34,7 +35,7 @@ TEST_F(WmTest, CreateSendsWmCreateWithTheMenuInPlace) {
 }
 
 TEST_F(WmTest, CreationFailsWhenWmCreateReturnsMinusOne) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   wmHook = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
     *result = -1;
     return message == WM_CREATE;
@@ -45,9 +46,9 @@ TEST_F(WmTest, CreationFailsWhenWmCreateReturnsMinusOne) {
 }
 
 TEST_F(WmTest, CreationNeedsARegisteredClass) {
-  Register(0, NULL, NULL);
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, NULL, NULL,
-                            NULL, NULL),
+  Register(0, nullptr, nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                            nullptr, nullptr, nullptr),
             nullptr);
   WNDCLASSA again = {};
   again.lpfnWndProc = DefWindowProcA;
@@ -56,7 +57,7 @@ TEST_F(WmTest, CreationNeedsARegisteredClass) {
 }
 
 TEST_F(WmTest, DestroyWindowSendsDestroyThenNcDestroyAndInvalidatesTheHandle) {
-  Register(0, NULL, WM_TEST_MENU);
+  Register(0, nullptr, WM_TEST_MENU);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 200, 200);
   PostMessageA(hwnd, WM_TEST_A, 0, 0);
   Take();
@@ -75,7 +76,7 @@ TEST_F(WmTest, DestroyWindowSendsDestroyThenNcDestroyAndInvalidatesTheHandle) {
 }
 
 TEST_F(WmTest, SendMessageRunsTheProcedureAtOnceNested) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   std::vector<std::string> trace;
   wmHook = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
@@ -97,7 +98,7 @@ TEST_F(WmTest, SendMessageRunsTheProcedureAtOnceNested) {
 }
 
 TEST_F(WmTest, PostedMessagesComeInOrderAndWmQuitLast) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   ShowWindow(hwnd, SW_SHOW);
   PostMessageA(hwnd, WM_TEST_A, 1, 2);
@@ -109,12 +110,12 @@ TEST_F(WmTest, PostedMessagesComeInOrderAndWmQuitLast) {
   };
   std::vector<UINT> got;
   MSG msg;
-  while (GetMessageA(&msg, NULL, 0, 0)) {
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
     got.push_back(msg.message);
     DispatchMessageA(&msg);
   }
-  EXPECT_EQ(msg.message, (UINT)WM_QUIT);
-  EXPECT_EQ(msg.wParam, (WPARAM)7);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(7));
   // The quit comes after every posted message, those posted on the way included, and before the
   // paint the window still needs.
   EXPECT_EQ(got, (std::vector<UINT>{WM_TEST_A, WM_TEST_B, WM_TEST_C}));
@@ -122,7 +123,7 @@ TEST_F(WmTest, PostedMessagesComeInOrderAndWmQuitLast) {
 }
 
 TEST_F(WmTest, PumpDispatchesEverythingButLeavesTheQuit) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   ShowWindow(hwnd, SW_SHOW);
   Take();
@@ -138,7 +139,7 @@ TEST_F(WmTest, PumpDispatchesEverythingButLeavesTheQuit) {
   EXPECT_EQ(code, 3);
   wmHook = nullptr;
   MSG msg;
-  EXPECT_FALSE(GetMessageA(&msg, NULL, 0, 0));
+  EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
   // Without the quit, the synthesised WM_PAINT comes; DefWindowProcA validates.
   HeadlessPump();
   EXPECT_EQ(Take(), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
@@ -147,7 +148,7 @@ TEST_F(WmTest, PumpDispatchesEverythingButLeavesTheQuit) {
 }
 
 TEST_F(WmTest, PumpStopsOnAProcedureThatNeverValidates) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   ShowWindow(hwnd, SW_SHOW);
   Take();
@@ -159,24 +160,24 @@ TEST_F(WmTest, PumpStopsOnAProcedureThatNeverValidates) {
 // With nothing queued and no input to come, the headless session ends: the windows are destroyed
 // and the loop ends.
 TEST_F(WmTest, GetMessageEndsTheSessionWhenNoInputCanCome) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   MSG msg;
-  EXPECT_FALSE(GetMessageA(&msg, NULL, 0, 0));
-  EXPECT_EQ(msg.wParam, (WPARAM)0);
+  EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(0));
   EXPECT_EQ(Take(), (std::vector<UINT>{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
   RECT rect;
   EXPECT_FALSE(GetWindowRect(hwnd, &rect));
 }
 
 TEST_F(WmTest, TitleGoesThroughWmSetText) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 100);
   Take();
   ASSERT_TRUE(SetWindowTextA(hwnd, "新しい題名"));
   EXPECT_EQ(Take(), std::vector<UINT>{WM_SETTEXT});
   char title[64];
-  EXPECT_EQ(GetWindowTextA(hwnd, title, sizeof title), (int)strlen("新しい題名"));
+  EXPECT_EQ(GetWindowTextA(hwnd, title, sizeof title), static_cast<int>(strlen("新しい題名")));
   EXPECT_STREQ(title, "新しい題名");
   // Bounded by the caller's buffer.
   EXPECT_EQ(GetWindowTextA(hwnd, title, 4), 3);

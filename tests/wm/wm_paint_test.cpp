@@ -2,10 +2,10 @@
 // clears, and what a change of size repaints.
 #include "tests/wm/wm_fixture.h"
 
-static const uint32_t kWhite = 0x00FFFFFF;
-static const uint32_t kBlack = 0x00000000;
+static const uint32_t WHITE = 0x00FFFFFF;
+static const uint32_t BLACK = 0x00000000;
 
-static HBRUSH StockBrush(int index) { return (HBRUSH)GetStockObject(index); }
+static HBRUSH StockBrush(int index) { return static_cast<HBRUSH>(GetStockObject(index)); }
 
 // Records the update rectangle of every WM_PAINT, painting through BeginPaint/EndPaint.
 static std::vector<RECT> paintedRects;
@@ -24,13 +24,13 @@ static bool SameRect(const RECT& a, const RECT& b) {
 }
 
 TEST_F(WmTest, EraseFillsTheClientAreaWithTheClassBrush) {
-  Register(0, StockBrush(WHITE_BRUSH), NULL);
+  Register(0, StockBrush(WHITE_BRUSH), nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);  // client 100 x 50
-  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), kBlack);
+  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), BLACK);
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
-  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), kWhite);
-  EXPECT_EQ(HeadlessClientPixel(hwnd, 99, 49), kWhite);
+  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), WHITE);
+  EXPECT_EQ(HeadlessClientPixel(hwnd, 99, 49), WHITE);
   // DefWindowProcA's erase says it erased (1); without a brush it does not (0).
   HDC dc = GetDC(hwnd);
   EXPECT_EQ(DefWindowProcA(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0), 1);
@@ -38,7 +38,7 @@ TEST_F(WmTest, EraseFillsTheClientAreaWithTheClassBrush) {
 }
 
 TEST_F(WmTest, WithoutABrushBeginPaintLeavesTheEraseToTheProcedure) {
-  Register(0, NULL, NULL);
+  Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
   ShowWindow(hwnd, SW_SHOW);
   PAINTSTRUCT paint;
@@ -53,7 +53,7 @@ TEST_F(WmTest, WithoutABrushBeginPaintLeavesTheEraseToTheProcedure) {
 }
 
 TEST_F(WmTest, InvalidateRectGathersAndUpdateWindowPaintsAtOnce) {
-  Register(0, StockBrush(BLACK_BRUSH), NULL);
+  Register(0, StockBrush(BLACK_BRUSH), nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 216, 239);  // client 200 x 200
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
@@ -80,7 +80,7 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
       {0, {0, 0, 200, 150}},
   };
   for (const Case& c : cases) {
-    Register(c.classStyle, StockBrush(WHITE_BRUSH), NULL);
+    Register(c.classStyle, StockBrush(WHITE_BRUSH), nullptr);
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
     ShowWindow(hwnd, SW_SHOW);
     HeadlessPump();
@@ -93,7 +93,7 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
     ASSERT_EQ(paintedRects.size(), 1u);
     EXPECT_TRUE(SameRect(paintedRects[0], c.firstRepaint)) << c.classStyle;
     // New pixels are erased with the class brush.
-    EXPECT_EQ(HeadlessClientPixel(hwnd, 199, 149), kWhite);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 199, 149), WHITE);
     // Shrinking: the redraw classes repaint everything, others nothing.
     paintedRects.clear();
     HeadlessResizeWindow(hwnd, 166, 139);
@@ -110,7 +110,7 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
 }
 
 TEST_F(WmTest, WidthOnlyChangeOfAVRedrawClassRepaintsTheNewStrip) {
-  Register(CS_VREDRAW, StockBrush(WHITE_BRUSH), NULL);
+  Register(CS_VREDRAW, StockBrush(WHITE_BRUSH), nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
@@ -123,12 +123,12 @@ TEST_F(WmTest, WidthOnlyChangeOfAVRedrawClassRepaintsTheNewStrip) {
 }
 
 TEST_F(WmTest, HiddenWindowsAreNotPainted) {
-  Register(0, StockBrush(WHITE_BRUSH), NULL);
+  Register(0, StockBrush(WHITE_BRUSH), nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
-  InvalidateRect(hwnd, NULL, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
   Take();
   HeadlessPump();
   UpdateWindow(hwnd);
   EXPECT_TRUE(Take().empty());
-  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), kBlack);
+  EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), BLACK);
 }

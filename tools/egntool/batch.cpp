@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/text_compose.h"
 #include "surface/zbimage.h"
 #include "viewer/output_naming.h"
-#include "viewer/text_compose.h"
 
 // More files than this, on a terminal, get a progress line.
 enum { BATCH_PROGRESS_MIN_FILES = 4 };
@@ -29,7 +29,8 @@ void BatchError(const std::string& text) {
 // MakeSaveName keeps only the folder of the path it starts from.
 static const char PLACEHOLDER_NAME[] = "dummy";
 
-std::string BatchOutputPath(const BatchOptions& options, const std::string& source, const char* extension) {
+std::string BatchOutputPath(const BatchOptions& options, const std::string& source,
+                            const char* extension) {
   char savePath[PATH_BUFFER_SIZE];
   int fits = options.outputDir.empty()
                  ? ComposeText(savePath, sizeof savePath, "%s", source.c_str())
@@ -46,9 +47,10 @@ static int BatchPathExists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
-int BatchRun(const BatchOptions& options, const std::vector<std::string>& files, const char* extension,
-             const BatchWork& work) {
-  int showProgress = !options.quiet && files.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
+int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
+             const char* extension, const BatchWork& work) {
+  int showProgress =
+      !options.quiet && files.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
   size_t failed = 0;
   for (size_t i = 0; i < files.size(); i++) {
     const std::string& source = files[i];

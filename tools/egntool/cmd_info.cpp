@@ -3,12 +3,12 @@
 
 #include <stdio.h>
 
+#include "base/bytes.h"
+#include "surface/bmp_format.h"
+
 #include "tools/egntool/batch.h"
 #include "tools/egntool/egn_file.h"
 #include "tools/egntool/json_text.h"
-
-// The BMP fields shown come from the file header and the information header that follows it.
-enum { BMP_WIDTH_AT = 18, BMP_HEIGHT_AT = 22, BMP_BIT_COUNT_AT = 28, BMP_COMPRESSION_AT = 30, BMP_FIELDS_END = 34 };
 
 struct InfoRecord {
   EGNheader header;
@@ -22,62 +22,65 @@ struct InfoRecord {
   uint32_t compression;
 };
 
-static uint32_t InfoLittleEndian(const std::vector<unsigned char>& bytes, size_t at, int count) {
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; i--) value = value << 8 | bytes[at + (size_t)i];
-  return value;
-}
-
 static void InfoReadBmp(const std::vector<unsigned char>& image, InfoRecord* record) {
   record->bmp = image.size() >= BMP_FIELDS_END && image[0] == 'B' && image[1] == 'M';
   if (!record->bmp) return;
-  record->width = (int32_t)InfoLittleEndian(image, BMP_WIDTH_AT, 4);
-  record->height = (int32_t)InfoLittleEndian(image, BMP_HEIGHT_AT, 4);
-  record->bitCount = InfoLittleEndian(image, BMP_BIT_COUNT_AT, 2);
-  record->compression = InfoLittleEndian(image, BMP_COMPRESSION_AT, 4);
+  record->width = static_cast<int32_t>(ReadLE32(&image[BMP_WIDTH_AT]));
+  record->height = static_cast<int32_t>(ReadLE32(&image[BMP_HEIGHT_AT]));
+  record->bitCount = ReadLE16(&image[BMP_BIT_COUNT_AT]);
+  record->compression = ReadLE32(&image[BMP_COMPRESSION_AT]);
 }
 
 static std::string InfoText(const std::string& path, const InfoRecord& r) {
   char text[512];
   std::string line = path + ": ";
-  snprintf(text, sizeof text, "%s form, set %d", r.header.shortForm ? "short" : "long", r.header.set);
+  snprintf(text, sizeof text, "%s form, set %d", r.header.shortForm ? "short" : "long",
+           r.header.set);
   line += text;
   if (r.header.set < EGN_SET_COUNT) {
-    snprintf(text, sizeof text, " (%d offset bits, minimum length %d)", EGN_PARAMETER_SETS[r.header.set].offsetBits,
+    snprintf(text, sizeof text, " (%d offset bits, minimum length %d)",
+             EGN_PARAMETER_SETS[r.header.set].offsetBits,
              EGN_PARAMETER_SETS[r.header.set].minLength);
   } else {
     snprintf(text, sizeof text, " (no parameters)");
   }
   line += text;
-  snprintf(text, sizeof text, ", type %d, %zu bytes packed, %lu bytes expanded", r.header.type, r.fileLength,
-           (unsigned long)r.header.size);
+  snprintf(text, sizeof text, ", type %d, %zu bytes packed, %lu bytes expanded", r.header.type,
+           r.fileLength, static_cast<unsigned long>(r.header.size));
   line += text;
   if (!r.expanded) return line + ", not expanded: " + r.reason;
   if (!r.bmp) return line + ", not a BMP image";
-  snprintf(text, sizeof text, ", BMP %ldx%ld, %lu bits, compression %lu", (long)r.width, (long)r.height,
-           (unsigned long)r.bitCount, (unsigned long)r.compression);
+  snprintf(text, sizeof text, ", BMP %ldx%ld, %lu bits, compression %lu",
+           static_cast<long>(r.width), static_cast<long>(r.height),
+           static_cast<unsigned long>(r.bitCount), static_cast<unsigned long>(r.compression));
   return line + text;
 }
 
 static std::string InfoJson(const std::string& path, const InfoRecord& r) {
   char text[512];
   std::string line = "{\"file\":" + JsonString(path);
-  snprintf(text, sizeof text, ",\"form\":\"%s\",\"set\":%d", r.header.shortForm ? "short" : "long", r.header.set);
+  snprintf(text, sizeof text, ",\"form\":\"%s\",\"set\":%d", r.header.shortForm ? "short" : "long",
+           r.header.set);
   line += text;
   if (r.header.set < EGN_SET_COUNT) {
-    snprintf(text, sizeof text, ",\"offsetBits\":%d,\"minLength\":%d", EGN_PARAMETER_SETS[r.header.set].offsetBits,
+    snprintf(text, sizeof text, ",\"offsetBits\":%d,\"minLength\":%d",
+             EGN_PARAMETER_SETS[r.header.set].offsetBits,
              EGN_PARAMETER_SETS[r.header.set].minLength);
   } else {
     snprintf(text, sizeof text, ",\"offsetBits\":null,\"minLength\":null");
   }
   line += text;
-  snprintf(text, sizeof text, ",\"type\":%d,\"compressedSize\":%zu,\"expandedSize\":%lu,\"expanded\":%s", r.header.type,
-           r.fileLength, (unsigned long)r.header.size, r.expanded ? "true" : "false");
+  snprintf(text, sizeof text,
+           ",\"type\":%d,\"compressedSize\":%zu,\"expandedSize\":%lu,\"expanded\":%s",
+           r.header.type, r.fileLength, static_cast<unsigned long>(r.header.size),
+           r.expanded ? "true" : "false");
   line += text;
   if (!r.expanded) return line + ",\"reason\":" + JsonString(r.reason) + ",\"bmp\":null}";
   if (!r.bmp) return line + ",\"bmp\":null}";
-  snprintf(text, sizeof text, ",\"bmp\":{\"width\":%ld,\"height\":%ld,\"bitCount\":%lu,\"compression\":%lu}}",
-           (long)r.width, (long)r.height, (unsigned long)r.bitCount, (unsigned long)r.compression);
+  snprintf(text, sizeof text,
+           ",\"bmp\":{\"width\":%ld,\"height\":%ld,\"bitCount\":%lu,\"compression\":%lu}}",
+           static_cast<long>(r.width), static_cast<long>(r.height),
+           static_cast<unsigned long>(r.bitCount), static_cast<unsigned long>(r.compression));
   return line + text;
 }
 
@@ -98,7 +101,8 @@ static int InfoFile(int json, const std::string& source, std::string* reason) {
 int RunInfo(int json, const std::vector<std::string>& files) {
   // Quiet: a progress line on standard error would break into the lines on a terminal.
   BatchOptions options = {std::string(), 0, 1};
-  return BatchRun(options, files, nullptr, [json](const std::string& source, const std::string&, std::string* reason) {
-    return InfoFile(json, source, reason);
-  });
+  return BatchRun(options, files, nullptr,
+                  [json](const std::string& source, const std::string&, std::string* reason) {
+                    return InfoFile(json, source, reason);
+                  });
 }

@@ -10,7 +10,7 @@ static int PackFile(const std::string& source, const std::string& output, int se
                     std::string* reason) {
   std::vector<unsigned char> data;
   if (!ReadWholeFile(source, &data, reason)) return 0;
-  if ((uint64_t)data.size() > 0xFFFFFFFFu) {
+  if (static_cast<uint64_t>(data.size()) > 0xFFFFFFFFu) {
     *reason = "it is larger than an EGN file can hold (4 GiB - 1 bytes)";
     return 0;
   }
@@ -25,9 +25,11 @@ static int PackFile(const std::string& source, const std::string& output, int se
   return written;
 }
 
-int RunPack(const BatchOptions& options, int set, int longForm, const std::vector<std::string>& files) {
-  return BatchRun(options, files, ".EGN",
-                  [set, longForm](const std::string& source, const std::string& output, std::string* reason) {
-                    return PackFile(source, output, set, longForm, reason);
-                  });
+int RunPack(const BatchOptions& options, int set, int longForm,
+            const std::vector<std::string>& files) {
+  return BatchRun(
+      options, files, ".EGN",
+      [set, longForm](const std::string& source, const std::string& output, std::string* reason) {
+        return PackFile(source, output, set, longForm, reason);
+      });
 }

@@ -25,7 +25,7 @@ int EgnFileExpand(const std::string& path, const EgnFile& file, std::vector<unsi
                   std::string* reason) {
   EGNfault fault = file.fault;
   if (fault == EGN_FAULT_NONE) {
-    image->assign((size_t)file.header.size + EGN_SPARE_BYTES, 0);
+    image->assign(static_cast<size_t>(file.header.size) + EGN_SPARE_BYTES, 0);
     fault = EGNexpandFile(file.bytes.data(), file.bytes.size(), &file.header, image->data());
   }
   if (fault != EGN_FAULT_NONE) {

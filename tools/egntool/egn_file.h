@@ -10,7 +10,7 @@
 struct EgnFile {
   std::vector<unsigned char> bytes;  // the file as read, its first four bytes complemented
   EGNheader header;
-  EGNfault fault;                    // the header's first fault
+  EGNfault fault;  // the header's first fault
 };
 
 // Reads the file at path and checks its header. Returns 0 with *reason set when it cannot be read

@@ -3,9 +3,11 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
-#include "surface/file_replace.h"
+#include "base/file_read.h"
+#include "base/file_replace.h"
 
 // what, followed by the system's reason when there is one.
 static std::string FileFailure(const std::string& what, int error) {
@@ -18,21 +20,22 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std
     *reason = FileFailure("cannot open it", errno);
     return 0;
   }
-  data->clear();
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) data->insert(data->end(), chunk, chunk + got);
-  int failed = ferror(file);
-  int error = failed ? errno : 0;
+  unsigned char* bytes;
+  size_t length;
+  int read = FileReadStream(file, 0, &bytes, &length);
+  int error = errno;
   fclose(file);
-  if (failed) {
+  if (!read) {
     *reason = FileFailure("cannot read it", error);
     return 0;
   }
+  data->assign(bytes, bytes + length);
+  free(bytes);
   return 1;
 }
 
-int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length, std::string* reason) {
+int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
+                   std::string* reason) {
   if (path.size() >= PATH_BUFFER_SIZE) {
     *reason = "the output path " + path + " is too long";
     return 0;

@@ -12,4 +12,5 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std
 
 // Writes length bytes as the file at path, replacing it only once all are written. Returns 0 with
 // *reason set, the target untouched, on failure.
-int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length, std::string* reason);
+int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
+                   std::string* reason);

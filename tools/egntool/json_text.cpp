@@ -5,7 +5,7 @@
 
 // The length of the well-formed UTF-8 character at text[i], or 0 when the bytes there are not one.
 static size_t JsonUtf8Length(const std::string& text, size_t i) {
-  unsigned char lead = (unsigned char)text[i];
+  unsigned char lead = static_cast<unsigned char>(text[i]);
   size_t length;
   unsigned char low = 0x80, high = 0xBF;  // range of the first continuation byte
   if (lead < 0x80) return 1;
@@ -24,7 +24,7 @@ static size_t JsonUtf8Length(const std::string& text, size_t i) {
   }
   if (text.size() - i < length) return 0;
   for (size_t k = 1; k < length; k++) {
-    unsigned char byte = (unsigned char)text[i + k];
+    unsigned char byte = static_cast<unsigned char>(text[i + k]);
     if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return 0;
   }
   return length;
@@ -34,14 +34,14 @@ std::string JsonString(const std::string& text) {
   std::string out = "\"";
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char byte = (unsigned char)text[i];
+    unsigned char byte = static_cast<unsigned char>(text[i]);
     size_t length = JsonUtf8Length(text, i);
     if (length == 0) {
       out += "\\ufffd";
       i++;
     } else if (byte == '"' || byte == '\\') {
       out += '\\';
-      out += (char)byte;
+      out += static_cast<char>(byte);
       i++;
     } else if (byte < 0x20) {
       char escape[8];

@@ -19,8 +19,10 @@ static CLI::App* AddCommand(CLI::App* app, const char* name, const char* descrip
 }
 
 // The options of the subcommands that write one output for each file.
-static void AddBatchOptions(CLI::App* command, BatchOptions* options, std::vector<std::string>* files) {
-  command->add_option("-o,--output-dir", options->outputDir, "Folder for the outputs (default: each file's own folder)");
+static void AddBatchOptions(CLI::App* command, BatchOptions* options,
+                            std::vector<std::string>* files) {
+  command->add_option("-o,--output-dir", options->outputDir,
+                      "Folder for the outputs (default: each file's own folder)");
   command->add_flag("--force", options->force, "Replace outputs that exist");
   command->add_flag("-q,--quiet", options->quiet, "Show nothing but errors");
   command->add_option("FILE", *files, "Input files")->required();
@@ -39,7 +41,8 @@ int main(int argc, char** argv) {
 
   BatchOptions convertOptions = {std::string(), 0, 0};
   std::vector<std::string> convertFiles;
-  CLI::App* convert = AddCommand(&app, "convert", "EGN files to BMP files, as the viewer's Save writes them");
+  CLI::App* convert =
+      AddCommand(&app, "convert", "EGN files to BMP files, as the viewer's Save writes them");
   AddBatchOptions(convert, &convertOptions, &convertFiles);
 
   int json = 0;
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
 
   BatchOptions unpackOptions = {std::string(), 0, 0};
   std::vector<std::string> unpackFiles;
-  CLI::App* unpack = AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
+  CLI::App* unpack =
+      AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
   AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
 
   BatchOptions packOptions = {std::string(), 0, 0};

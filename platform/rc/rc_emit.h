@@ -1,9 +1,0 @@
-// Writing the resources read from a .rc file as C++ tables (rc_table.h) that register themselves.
-#pragma once
-
-#include <string>
-
-#include "platform/rc/rc_model.h"
-
-// The generated source; source names the .rc file in its first line.
-std::string RcEmitTables(const RcResources& resources, const std::string& source);

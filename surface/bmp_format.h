@@ -1,0 +1,24 @@
+// The fields of a BMP file image that the system reads or writes: offsets from the start of the
+// file (little-endian values), header sizes and the file type.
+#pragma once
+
+#include <stdint.h>
+
+static const uint32_t BMP_FILE_HEADER_SIZE = 14;
+static const uint32_t BMP_INFO_HEADER_SIZE = 40;
+// The file header and a 40-byte information header: where a colour table or masks follow.
+static const uint32_t BMP_HEADERS_SIZE = BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE;
+static const uint32_t BMP_OS2_HEADER_SIZE = 12;
+static const uint32_t BMP_MASKS_SIZE = 12;
+
+static const uint32_t BMP_OFF_BITS_AT = 10;
+static const uint32_t BMP_INFO_SIZE_AT = 14;
+static const uint32_t BMP_WIDTH_AT = 18;
+static const uint32_t BMP_HEIGHT_AT = 22;
+static const uint32_t BMP_BIT_COUNT_AT = 28;
+static const uint32_t BMP_COMPRESSION_AT = 30;
+// Everything up to and including biCompression.
+static const uint32_t BMP_FIELDS_END = 34;
+
+// "BM" read as a little-endian 16-bit value.
+static const uint16_t BMP_FILE_TYPE = 0x4D42;

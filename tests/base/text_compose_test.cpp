@@ -1,0 +1,96 @@
+// Composing bounded texts, cut on character boundaries.
+#include <string.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/text_compose.h"
+#include "tests/support/code_page.h"
+
+namespace {
+
+// 表 in code page 932: lead byte 0x95, second byte 0x5C.
+#define HYO "\x95\x5C"
+
+struct BoundaryCase {
+  int codePage932;
+  const char* text;
+  size_t length;
+  size_t boundary;
+};
+
+const BoundaryCase BOUNDARY_CASES[] = {
+    {0, "abc", 3, 3},
+    {0, "abc", 2, 2},
+    {0,
+     "\x95\x5C"
+     "ab",
+     1, 1},  // under UTF-8 no byte is a lead byte
+    {1, HYO "ab", 1, 0},
+    {1, HYO "ab", 2, 2},
+    {1, HYO "ab", 3, 3},
+    {1, "a" HYO HYO, 4, 3},
+    {1, "a" HYO HYO, 5, 5},
+    {1, "ab\x81", 3, 2},  // a lead byte at the cut is left out
+    {1, "\xE0\x40\xFC\x40", 3, 2},
+    {1, "\xA0\xDF", 2, 2},  // single-byte katakana
+    {1, "", 0, 0},
+};
+
+TEST(CharacterBoundary, Table) {
+  for (const BoundaryCase& c : BOUNDARY_CASES) {
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
+    EXPECT_EQ(CharacterBoundary(c.text, c.length), c.boundary) << c.text << " " << c.length;
+  }
+  UseCodePage(65001);
+}
+
+struct ComposeCase {
+  int codePage932;
+  size_t bufferSize;
+  const char* argument;
+  const char* expected;
+  int whole;
+};
+
+const ComposeCase COMPOSE_CASES[] = {
+    {0, 16, "abc", "[abc]", 1},
+    {0, 6, "abcd", "[abcd", 0},
+    {0, 5, "abc", "[abc", 0},
+    {0, 1, "abc", "", 0},
+    {1, 7, "ab" HYO "c", "[ab" HYO "c", 0},
+    {1, 6, "ab" HYO "c", "[ab" HYO, 0},
+    {1, 5, "ab" HYO "c", "[ab", 0},
+    {1, 8, "ab" HYO, "[ab" HYO "]", 1},
+};
+
+TEST(ComposeText, BoundedAndCutOnCharacters) {
+  for (const ComposeCase& c : COMPOSE_CASES) {
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
+    // Canary bytes after the buffer must survive.
+    std::string storage(c.bufferSize + 4, '#');
+    EXPECT_EQ(ComposeText(&storage[0], c.bufferSize, "[%s]", c.argument), c.whole);
+    EXPECT_STREQ(storage.c_str(), c.expected);
+    EXPECT_EQ(storage.substr(c.bufferSize), "####");
+  }
+  UseCodePage(65001);
+}
+
+TEST(CopyTextPart, CopiesAtMostLengthAndCuts) {
+  CodePage932 codePage;
+  if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
+  char buffer[5];
+  EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "abcdef", 3), 1);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "ab", 10), 1);
+  EXPECT_STREQ(buffer, "ab");
+  EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "abc" HYO, 5), 0);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "ab" HYO "c", 5), 0);
+  EXPECT_STREQ(buffer, "ab" HYO);
+  EXPECT_EQ(CopyTextPart(buffer, sizeof buffer, "xyz", 0), 1);
+  EXPECT_STREQ(buffer, "");
+}
+
+}  // namespace
