@@ -8,6 +8,19 @@
 enum { EGN_SET_COUNT = 10, EGN_SPARE_BYTES = 16 };
 enum { EGN_SHORT_HEADER_SIZE = 4, EGN_LONG_HEADER_SIZE = 8 };
 
+// Byte 0 of the header (stored complemented, as are bytes 1 to 3): the set in bits 0-3, the type
+// in bits 4-6, and bit 7 set for the short form, whose size follows in bytes 1 to 3 big-endian.
+// The long form's size is in bytes 4 to 7, big-endian and not complemented.
+enum {
+  EGN_SET_MASK = 0x0F,
+  EGN_TYPE_SHIFT = 4,
+  EGN_TYPE_MASK = 0x07,
+  EGN_SHORT_FORM_BIT = 0x80,
+  EGN_COMPLEMENTED_BYTES = 4,
+};
+// Sizes from this one up need the long form.
+static const uint32_t EGN_SHORT_SIZE_LIMIT = 1u << 24;
+
 // The largest expanded size the programs accept: no picture a 32-bit process could hold is larger,
 // and a tiny hostile file must not make a program take gigabytes.
 static const uint32_t EGN_LARGEST_SIZE = 1u << 30;
@@ -34,6 +47,11 @@ struct EGNheader {
 // past the file's last byte, when the file is shorter than its header: a file of fewer than 4
 // bytes is left untouched; a long-form file of 4 to 7 bytes has had its first 4 complemented.
 int EGNreadHeader(unsigned char* file, size_t length, EGNheader* header);
+
+// Writes the header of a type-0 file of size expanded bytes and parameter set set at file, in the
+// long form when longForm is not 0 (it must be for sizes of EGN_SHORT_SIZE_LIMIT and above).
+// Returns the header's length: EGN_SHORT_HEADER_SIZE or EGN_LONG_HEADER_SIZE.
+size_t EGNwriteHeader(unsigned char* file, uint32_t size, int set, int longForm);
 
 // Expands the stream at src into dst. Never reads outside [src, src + srcLength) and never writes
 // outside [dst, dst + size + EGN_SPARE_BYTES), whatever the stream holds. Positions before the

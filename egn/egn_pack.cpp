@@ -1,12 +1,10 @@
-// The EGN encoder: the header, and a greedy parse of the data into literal and match items.
+// The EGN encoder: a greedy parse of the data into literal and match items.
 #include "egn/egn_pack.h"
 
 #include <stdlib.h>
 
 #include "egn/egn_format.h"
 #include "egn/pack_match.h"
-
-enum { PACK_SHORT_SIZE_LIMIT = 1 << 24 };
 
 // Items are gathered into groups of eight under one flag byte, bit 7 first.
 struct EGNstreamWriter {
@@ -55,16 +53,6 @@ static void EGNparseGreedy(EGNmatcher* matcher, int offsetBits, EGNstreamWriter*
   }
 }
 
-// Only bytes 0 to 3 are stored complemented; the long form's size in bytes 4 to 7 is stored as is.
-static size_t EGNwriteHeader(unsigned char* file, uint32_t size, int set, int longForm) {
-  uint32_t first = longForm ? static_cast<uint32_t>(set) << 24
-                            : (0x80u | static_cast<uint32_t>(set)) << 24 | size;
-  for (int i = 0; i < 4; i++) file[i] = static_cast<unsigned char>(~(first >> (24 - 8 * i)));
-  if (!longForm) return EGN_SHORT_HEADER_SIZE;
-  for (int i = 0; i < 4; i++) file[4 + i] = static_cast<unsigned char>(size >> (24 - 8 * i));
-  return EGN_LONG_HEADER_SIZE;
-}
-
 int EGNpack(const unsigned char* data, size_t length, int set, int longForm, unsigned char** file,
             size_t* fileLength) {
   if (set < 0 || set >= EGN_SET_COUNT || static_cast<uint64_t>(length) >> 32 != 0) return 0;
@@ -80,7 +68,7 @@ int EGNpack(const unsigned char* data, size_t length, int set, int longForm, uns
     free(out);
     return 0;
   }
-  int useLong = longForm || length >= PACK_SHORT_SIZE_LIMIT;
+  int useLong = longForm || length >= EGN_SHORT_SIZE_LIMIT;
   EGNstreamWriter writer = {out, 0, 0, 0};
   writer.length = EGNwriteHeader(out, static_cast<uint32_t>(length), set, useLong);
   EGNparseGreedy(&matcher, EGN_PARAMETER_SETS[set].offsetBits, &writer);
