@@ -40,6 +40,8 @@ static unsigned char* EGNreadFile(HWND hwnd, const char* path, size_t* length) {
     return nullptr;
   }
   *length = static_cast<size_t>(end);
+  // The input buffer keeps EGN_SPARE_BYTES after the file, as the output buffer does; they are
+  // never filled from the file, and expansion never reads them (it is bounded by the length).
   unsigned char* input = static_cast<unsigned char*>(malloc(*length + EGN_SPARE_BYTES));
   if (input == nullptr) {
     ShowError(hwnd, ERR_NOMEM, nullptr);

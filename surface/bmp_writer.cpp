@@ -64,6 +64,8 @@ static int WritePixels(FileReplace* replace, const ZBimage* image) {
 int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
   if (image->bitCount == 0) return 0;
   if (image->bitCount == 16) return ZBsave16(hwnd, path, image);
+  // The file gets a 40-byte header and no masks: BI_RGB says so, and the masks of a 32-bit image
+  // held here are the standard ones, so its pixel bytes read the same without them.
   if (image->header.biCompression == BI_BITFIELDS) image->header.biCompression = BI_RGB;
 
   FileReplace replace;

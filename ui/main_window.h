@@ -15,5 +15,8 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow);
 // Runs the message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop(void);
 
+// The window procedure: the menu commands, the keys Space, Enter, S and E, both mouse buttons,
+// dropped files, painting, and the release of the image and the queue when the window goes.
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Sets the Option menu's check marks from syncWindowSize and fitMode.
 void UpdateOptionMenu(HWND hwnd);

@@ -59,7 +59,8 @@ TEST_F(OptionsTest, FitCommandsMoveTheCheckMarkAndRedrawThePicture) {
     SCOPED_TRACE(c.command);
     Command(c.command);
     EXPECT_EQ(fitMode, c.mode);
-    for (unsigned item : {IDM_FIT_SHRINK, IDM_FIT_ALWAYS, IDM_FIT_NONE})
+    const UINT fitItems[] = {IDM_FIT_SHRINK, IDM_FIT_ALWAYS, IDM_FIT_NONE};
+    for (UINT item : fitItems)
       EXPECT_EQ(HeadlessMenuItemChecked(hwnd, item), item == c.command ? 1 : 0);
   }
   // Shrink again: the fill before the smaller picture clears what the unscaled one left.
