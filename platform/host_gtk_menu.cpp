@@ -30,7 +30,7 @@ static char* MnemonicLabel(const char* text) {
 
 static int IsCheckMenu(const GtkHostWindow* host, HMENU menu) {
   for (guint i = 0; i < host->checkMenus->len; i++) {
-    if (g_ptr_array_index(host->checkMenus, i) == (gpointer)menu) return 1;
+    if (g_ptr_array_index(host->checkMenus, i) == static_cast<gpointer>(menu)) return 1;
   }
   return 0;
 }
@@ -138,9 +138,9 @@ static int SyncShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int i
         current = 0;
       }
     } else if (GTK_IS_CHECK_MENU_ITEM(item)) {
-      g_signal_handlers_block_by_func(item, (gpointer)OnItemActivate, host);
+      g_signal_handlers_block_by_func(item, reinterpret_cast<gpointer>(OnItemActivate), host);
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked);
-      g_signal_handlers_unblock_by_func(item, (gpointer)OnItemActivate, host);
+      g_signal_handlers_unblock_by_func(item, reinterpret_cast<gpointer>(OnItemActivate), host);
     } else if (!isBar && !entry.separator && entry.checked) {
       if (!IsCheckMenu(host, menu)) g_ptr_array_add(host->checkMenus, menu);
       current = 0;

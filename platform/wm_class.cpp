@@ -11,12 +11,12 @@ static const ATOM FIRST_CLASS_ATOM = 0xC000;
 static WmClass* classList;
 static ATOM nextAtom = FIRST_CLASS_ATOM;
 
-int WmIsIntegerName(LPCSTR name) { return ((uintptr_t)name >> 16) == 0; }
+int WmIsIntegerName(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
 
 const WmClass* WmFindClass(LPCSTR name) {
   if (name == nullptr) return nullptr;
   for (const WmClass* c = classList; c != nullptr; c = c->next) {
-    if (WmIsIntegerName(name) ? c->atom == static_cast<ATOM>((uintptr_t)name)
+    if (WmIsIntegerName(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
                               : strcasecmp(c->wc.lpszClassName, name) == 0) {
       return c;
     }

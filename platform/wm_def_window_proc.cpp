@@ -10,7 +10,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (brush == nullptr) return 0;
       RECT client;
       GetClientRect(hwnd, &client);
-      FillRect((HDC)wParam, &client, brush);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
       return 1;
     }
     case WM_CLOSE:

@@ -84,7 +84,8 @@ void WmInputDropFiles(HWND hwnd, const char* const* paths, int count) {
   const WmWindow* window = WmFindWindow(hwnd);
   if (window == nullptr || !window->acceptFiles) return;
   HDROP drop = WmCreateDrop(paths, count);
-  if (drop != nullptr && !WmPost(hwnd, WM_DROPFILES, (WPARAM)drop, 0, 0)) DragFinish(drop);
+  if (drop != nullptr && !WmPost(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, 0))
+    DragFinish(drop);
 }
 
 int WmInputMenuCommand(HWND hwnd, UINT id) {

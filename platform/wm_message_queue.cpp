@@ -67,7 +67,7 @@ int WmQuitPending(int* exitCode) {
 
 // A WM_DROPFILES that is never delivered still owns its drop.
 static void FreeEntry(QueuedMessage* entry) {
-  if (entry->msg.message == WM_DROPFILES) DragFinish((HDROP)entry->msg.wParam);
+  if (entry->msg.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(entry->msg.wParam));
   free(entry);
 }
 

@@ -79,7 +79,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   int erase = window->updateErase;
   window->update = RECT{0, 0, 0, 0};
   window->updateErase = 0;
-  int erased = erase && WmCallProc(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0) != 0;
+  int erased = erase && WmCallProc(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
   paint->hdc = dc;
   paint->fErase = erase && !erased;
   paint->rcPaint = update;

@@ -22,7 +22,7 @@ static HICON__ arrowCursor;
 // The pseudo handle of the program: the traditional load address of a 32-bit Windows program.
 static const uintptr_t MODULE_INSTANCE = 0x00400000;
 
-HINSTANCE WmModuleInstance(void) { return (HINSTANCE)MODULE_INSTANCE; }
+HINSTANCE WmModuleInstance(void) { return reinterpret_cast<HINSTANCE>(MODULE_INSTANCE); }
 
 int RcRegisterModule(const RcModule* module) {
   if (moduleCount == MAX_MODULES) return 0;
@@ -34,7 +34,8 @@ int RcRegisterModule(const RcModule* module) {
 static int NameMatches(const char* resourceName, LPCSTR name) {
   if (WmIsIntegerName(name)) {
     char number[8];
-    snprintf(number, sizeof number, "#%u", static_cast<unsigned>((uintptr_t)name));
+    snprintf(number, sizeof number, "#%u",
+             static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
     return strcasecmp(resourceName, number) == 0;
   }
   return strcasecmp(resourceName, name) == 0;

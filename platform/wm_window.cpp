@@ -75,7 +75,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     FreeWindow(window);
     return nullptr;
   }
-  window->handle = (HWND)(++lastHandle);
+  window->handle = reinterpret_cast<HWND>(++lastHandle);
   WmAttachMenu(window->menu, window->handle);
   WmWindow** tail = &windowList;
   while (*tail != nullptr) tail = &(*tail)->next;
@@ -139,7 +139,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
   if (WmFindWindow(hwnd) == nullptr) return FALSE;
-  return WmCallProc(hwnd, WM_SETTEXT, 0, (LPARAM)text) ? TRUE : FALSE;
+  return WmCallProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
 // DefWindowProcA's WM_SETTEXT: the window keeps its own copy and the host shows it.

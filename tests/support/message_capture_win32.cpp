@@ -61,7 +61,7 @@ static BOOL CALLBACK FindIcon(HWND child, LPARAM lParam) {
   IconMatch* match = reinterpret_cast<IconMatch*>(lParam);
   if (!HasClass(child, "Static")) return TRUE;
   if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-  match->icon = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
+  match->icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
   return FALSE;
 }
 
@@ -69,7 +69,7 @@ static BOOL CALLBACK FindIcon(HWND child, LPARAM lParam) {
 // box displays is the one LoadIconA gives for the same name.
 static unsigned IconOf(HWND box) {
   IconMatch match = {nullptr, 0};
-  EnumChildWindows(box, FindIcon, (LPARAM)&match);
+  EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&match));
   if (match.icon == nullptr) return 0;
   struct SystemIcon {
     LPCSTR name;
@@ -93,7 +93,7 @@ static void RecordBox(HWND box) {
   caption[0] = '\0';
   GetWindowTextA(box, caption, static_cast<int>(sizeof caption));
   message.caption = caption;
-  EnumChildWindows(box, FindMessageText, (LPARAM)&message);
+  EnumChildWindows(box, FindMessageText, reinterpret_cast<LPARAM>(&message));
   message.style = ButtonsOf(box) | IconOf(box);
   capturedMessages.push_back(message);
 }
@@ -103,17 +103,17 @@ static const char CAPTURED_PROPERTY[] = "MorvaneCaptured";
 
 static LRESULT CALLBACK CaptureCbtHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
-    HWND window = (HWND)wParam;
+    HWND window = reinterpret_cast<HWND>(wParam);
     // A box is activated again whenever another window took the focus from it: record it once.
     if (HasClass(window, "#32770") && GetPropA(window, CAPTURED_PROPERTY) == nullptr) {
-      SetPropA(window, CAPTURED_PROPERTY, (HANDLE)1);
+      SetPropA(window, CAPTURED_PROPERTY, reinterpret_cast<HANDLE>(1));
       RecordBox(window);
       // Posted, not sent: the box's own modal loop picks it up and returns IDOK.
       PostMessageA(window, WM_COMMAND, IDOK, 0);
     }
   }
   // Properties must be removed before their window goes.
-  if (code == HCBT_DESTROYWND) RemovePropA((HWND)wParam, CAPTURED_PROPERTY);
+  if (code == HCBT_DESTROYWND) RemovePropA(reinterpret_cast<HWND>(wParam), CAPTURED_PROPERTY);
   return CallNextHookEx(captureHook, code, wParam, lParam);
 }
 

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageCapture, BoxesOwnedByAWindowAreRecordedInOrder) {
   HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, NULL, NULL,
                                GetModuleHandleA(NULL), NULL);
-  ASSERT_NE(owner, (HWND)NULL);
+  ASSERT_NE(owner, nullptr);
   CaptureMessagesBegin();
   EXPECT_EQ(MessageBoxA(owner, "first", "Morvane Load", MB_OK | MB_ICONERROR), IDOK);
   EXPECT_EQ(MessageBoxA(owner, "second", "Error!", MB_ICONERROR), IDOK);
@@ -86,9 +86,9 @@ TEST(LiveGdiObjects, CountFollowsCreationAndDeletion) {
   if (RunningUnderWine()) GTEST_SKIP() << "GetGuiResources counts no GDI objects under Wine";
   int before = LiveGdiObjectCount();
   HDC dc = CreateCompatibleDC(NULL);
-  ASSERT_NE(dc, (HDC)NULL);
+  ASSERT_NE(dc, nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
-  ASSERT_NE(bitmap, (HBITMAP)NULL);
+  ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(LiveGdiObjectCount(), before + 2);
   DeleteObject(bitmap);
   DeleteDC(dc);

@@ -31,7 +31,7 @@ static OPENFILENAMEA Dialog(char* buffer, DWORD size, DWORD flags) {
 TEST_F(WmDialogTest, TheHostIsAskedWithTheCallersParameters) {
   char buffer[1040] = "proposed.BMP";
   OPENFILENAMEA ofn = Dialog(buffer, sizeof buffer, 0x806);
-  ofn.hwndOwner = (HWND)0x1234;
+  ofn.hwndOwner = reinterpret_cast<HWND>(0x1234);
   HeadlessQueueDialogAnswer(nullptr);
   EXPECT_FALSE(GetSaveFileNameA(&ofn));
   std::vector<HeadlessDialogCall> calls = HeadlessTakeDialogCalls();
@@ -43,7 +43,7 @@ TEST_F(WmDialogTest, TheHostIsAskedWithTheCallersParameters) {
   EXPECT_EQ(calls[0].initialFile, "proposed.BMP");
   EXPECT_EQ(calls[0].defExt, "BMP");
   EXPECT_EQ(calls[0].flags, 0x806u);
-  EXPECT_EQ(calls[0].owner, (HWND)0x1234);
+  EXPECT_EQ(calls[0].owner, reinterpret_cast<HWND>(0x1234));
   EXPECT_EQ(calls[0].answered, 0);
   // Cancel leaves the buffer as it was.
   EXPECT_STREQ(buffer, "proposed.BMP");

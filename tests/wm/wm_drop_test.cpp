@@ -19,13 +19,14 @@ TEST_F(WmTest, DropsReachOnlyWindowsThatAcceptFiles) {
   HeadlessDropFiles(hwnd, DROPPED_PATHS);
   HeadlessPump();
   ASSERT_EQ(wmLog.size(), 1u);
-  EXPECT_EQ(wmLog[0].message, (UINT)WM_DROPFILES);
-  HDROP drop = (HDROP)wmLog[0].wParam;
+  EXPECT_EQ(wmLog[0].message, static_cast<UINT>(WM_DROPFILES));
+  HDROP drop = reinterpret_cast<HDROP>(wmLog[0].wParam);
   EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 3u);
   for (size_t i = 0; i < DROPPED_PATHS.size(); i++) {
-    EXPECT_EQ(DragQueryFileA(drop, (UINT)i, nullptr, 0), DROPPED_PATHS[i].size());
+    EXPECT_EQ(DragQueryFileA(drop, static_cast<UINT>(i), nullptr, 0), DROPPED_PATHS[i].size());
     char path[1040];
-    EXPECT_EQ(DragQueryFileA(drop, (UINT)i, path, sizeof path), DROPPED_PATHS[i].size());
+    EXPECT_EQ(DragQueryFileA(drop, static_cast<UINT>(i), path, sizeof path),
+              DROPPED_PATHS[i].size());
     EXPECT_EQ(std::string(path), DROPPED_PATHS[i]);
   }
   EXPECT_EQ(DragQueryFileA(drop, 3, nullptr, 0), 0u);
@@ -42,7 +43,7 @@ TEST_F(WmTest, DragQueryFileCopiesWithinTheBuffer) {
   HeadlessDropFiles(hwnd, DROPPED_PATHS);
   HeadlessPump();
   ASSERT_EQ(wmLog.size(), 1u);
-  HDROP drop = (HDROP)wmLog[0].wParam;
+  HDROP drop = reinterpret_cast<HDROP>(wmLog[0].wParam);
   struct Case {
     UINT size;
     UINT copied;

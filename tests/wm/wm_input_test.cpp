@@ -111,5 +111,5 @@ TEST_F(WmTest, ResizeByTheUserSendsWmSize) {
   HeadlessResizeWindow(hwnd, 316, 239);
   ASSERT_EQ(wmLog.size(), 1u);
   EXPECT_EQ(wmLog[0].message, static_cast<UINT>(WM_SIZE));
-  EXPECT_EQ(wmLog[0].lParam, (LPARAM)((200 << 16) | 300));
+  EXPECT_EQ(wmLog[0].lParam, static_cast<LPARAM>((200 << 16) | 300));
 }

@@ -33,7 +33,7 @@ TEST_F(WmTest, EraseFillsTheClientAreaWithTheClassBrush) {
   EXPECT_EQ(HeadlessClientPixel(hwnd, 99, 49), WHITE);
   // DefWindowProcA's erase says it erased (1); without a brush it does not (0).
   HDC dc = GetDC(hwnd);
-  EXPECT_EQ(DefWindowProcA(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0), 1);
+  EXPECT_EQ(DefWindowProcA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
   ReleaseDC(hwnd, dc);
 }
 
