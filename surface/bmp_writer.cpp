@@ -43,9 +43,8 @@ static int WriteHeaders(FileReplace* replace, const BITMAPINFOHEADER* info, DWOR
          FileReplaceWrite(replace, info, sizeof *info);
 }
 
-// Row y of the file, which stores the picture's bottom row first: the DIB's rows run bottom-up
-// when biHeight equals height, top-down otherwise.
-static const unsigned char* FileRow(const ZBimage* image, size_t stride, int32_t y) {
+// The DIB's rows run bottom-up when biHeight equals height, top-down otherwise.
+const unsigned char* ZBfileRow(const ZBimage* image, size_t stride, int32_t y) {
   int32_t memoryRow = image->header.biHeight == image->height ? y : image->height - 1 - y;
   return image->bits + static_cast<size_t>(memoryRow) * stride;
 }
@@ -56,7 +55,7 @@ static int WritePixels(FileReplace* replace, const ZBimage* image) {
   }
   size_t stride = static_cast<size_t>(ZBstride(image->width, image->bitCount));
   for (int32_t y = 0; y < image->height; y++) {
-    if (!FileReplaceWrite(replace, FileRow(image, stride, y), stride)) return 0;
+    if (!FileReplaceWrite(replace, ZBfileRow(image, stride, y), stride)) return 0;
   }
   return 1;
 }
@@ -80,14 +79,14 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
 }
 
 // A 16-bit image is read as 5-6-5 only with exactly the 5-6-5 masks; as 5-5-5 otherwise.
-static int Is565(const ZBimage* image) {
+int ZBis565(const ZBimage* image) {
   static const uint32_t MASKS_565[3] = {0xF800, 0x07E0, 0x001F};
   uint32_t masks[3];
   memcpy(masks, image->colors, sizeof masks);
   return image->header.biCompression == BI_BITFIELDS && memcmp(masks, MASKS_565, sizeof masks) == 0;
 }
 
-static void ConvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565) {
+void ZBconvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565) {
   for (int32_t x = 0; x < width; x++, in += 2, out += 3) {
     unsigned v = static_cast<unsigned>(in[0] | in[1] << 8);
     out[0] = static_cast<unsigned char>((v & 0x1F) << 3);
@@ -119,11 +118,11 @@ int ZBsave16(HWND hwnd, const char* path, ZBimage* image) {
   }
   // The bytes after the last pixel of each row stay zero.
   memset(rowBuffer, 0, static_cast<size_t>(outStride));
-  int is565 = Is565(image);
+  int is565 = ZBis565(image);
   size_t inStride = static_cast<size_t>(ZBstride(image->width, 16));
   int written = WriteHeaders(&replace, &info, BMP_HEADERS_SIZE);
   for (int32_t y = 0; written && y < image->height; y++) {
-    ConvertRow16(rowBuffer, FileRow(image, inStride, y), image->width, is565);
+    ZBconvertRow16(rowBuffer, ZBfileRow(image, inStride, y), image->width, is565);
     written = FileReplaceWrite(&replace, rowBuffer, static_cast<size_t>(outStride));
   }
   free(rowBuffer);

@@ -18,6 +18,11 @@ TEST(EgntoolUsage, BadUsageExitsTwo) {
       {"pack", "--set", "two", "x"},
       {"unpack", "--no-such-option", "x"},
       {"info", "-o"},
+      {"convert", "--to", "gif", "x"},
+      {"convert", "--png-level", "10", "x"},
+      {"thumbnail", "x", "y.png"},
+      {"thumbnail", "-s", "0", "x", "y.png"},
+      {"thumbnail", "-s", "8", "x"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     std::string shown;
@@ -30,7 +35,7 @@ TEST(EgntoolUsage, BadUsageExitsTwo) {
 }
 
 TEST(EgntoolUsage, HelpAndVersionOnEveryCommand) {
-  for (const char* command : {"", "convert", "info", "unpack", "pack"}) {
+  for (const char* command : {"", "convert", "info", "unpack", "pack", "thumbnail"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> prefix;
     if (*command) prefix.push_back(command);

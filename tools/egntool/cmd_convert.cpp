@@ -1,39 +1,42 @@
 // egntool convert: each EGN file loaded from a cleared image record as the viewer loads it, and
-// written as the viewer's Save writes it, under the viewer's output name.
+// written as the viewer's Save writes it, or as a PNG file of the same pixels, under the viewer's
+// output name.
 #include "tools/egntool/cmd_convert.h"
 
 #include <string.h>
 
-#include "egn/egn_load.h"
-#include "platform/headless_messages.h"
 #include "surface/bmp_writer.h"
+#include "tools/egntool/file_io.h"
+#include "tools/egntool/picture_load.h"
+#include "tools/egntool/picture_png.h"
 
-// The texts of the message boxes the system showed since the last call, as one line.
-static std::string TakeMessageTexts() {
-  std::string texts;
-  for (const HeadlessMessage& message : HeadlessTakeMessages()) {
-    if (!texts.empty()) texts += "; ";
-    texts += message.text;
+static int ConvertWrite(const ConvertOptions& convert, const std::string& output, ZBimage* image,
+                        std::string* reason) {
+  if (!convert.png) {
+    if (ZBsave(nullptr, output.c_str(), image)) return 1;
+    *reason = PictureTakeMessages();
+    return 0;
   }
-  return texts;
+  std::vector<unsigned char> png;
+  return PicturePng(*image, convert.pngLevel, &png, reason) &&
+         WriteWholeFile(output, png.data(), png.size(), reason);
 }
 
-static int ConvertFile(const std::string& source, const std::string& output, std::string* reason) {
+static int ConvertFile(const ConvertOptions& convert, const std::string& source,
+                       const std::string& output, std::string* reason) {
   ZBimage image;
   memset(&image, 0, sizeof image);
-  HeadlessTakeMessages();
-  int converted = 0;
-  if (!EGNload(nullptr, &image, source.c_str(), 1)) {
-    *reason = TakeMessageTexts();
-  } else if (!ZBsave(nullptr, output.c_str(), &image)) {
-    *reason = TakeMessageTexts();
-  } else {
-    converted = 1;
-  }
+  int converted =
+      PictureLoad(source, &image, reason) && ConvertWrite(convert, output, &image, reason);
   ZBfree(nullptr, &image);
   return converted;
 }
 
-int RunConvert(const BatchOptions& options, const std::vector<std::string>& files) {
-  return BatchRun(options, files, ".BMP", ConvertFile);
+int RunConvert(const BatchOptions& options, const ConvertOptions& convert,
+               const std::vector<std::string>& files) {
+  return BatchRun(
+      options, files, convert.png ? ".png" : ".BMP",
+      [&convert](const std::string& source, const std::string& output, std::string* reason) {
+        return ConvertFile(convert, source, output, reason);
+      });
 }

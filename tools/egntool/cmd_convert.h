@@ -1,5 +1,5 @@
-// egntool convert: EGN files to BMP files, loaded as the viewer loads them and written as its Save
-// writes them.
+// egntool convert: EGN files to BMP or PNG files, loaded as the viewer loads them; BMP files are
+// written as its Save writes them, PNG files hold the same pixels.
 #pragma once
 
 #include <string>
@@ -7,5 +7,11 @@
 
 #include "tools/egntool/batch.h"
 
+struct ConvertOptions {
+  int png;       // 1: PNG files named base name + ".png"; 0: BMP files, base name + ".BMP"
+  int pngLevel;  // deflate level 0 to 9
+};
+
 // Converts each file. Returns the batch exit status.
-int RunConvert(const BatchOptions& options, const std::vector<std::string>& files);
+int RunConvert(const BatchOptions& options, const ConvertOptions& convert,
+               const std::vector<std::string>& files);

@@ -10,7 +10,9 @@
 #include "tools/egntool/cmd_convert.h"
 #include "tools/egntool/cmd_info.h"
 #include "tools/egntool/cmd_pack.h"
+#include "tools/egntool/cmd_thumbnail.h"
 #include "tools/egntool/cmd_unpack.h"
+#include "tools/egntool/png_encode.h"
 
 static CLI::App* AddCommand(CLI::App* app, const char* name, const char* description) {
   CLI::App* command = app->add_subcommand(name, description);
@@ -40,10 +42,27 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   BatchOptions convertOptions = {std::string(), 0, 0};
+  ConvertOptions convertFormat = {0, PNG_LEVEL_DEFAULT};
+  std::string convertTo = "bmp";
   std::vector<std::string> convertFiles;
-  CLI::App* convert =
-      AddCommand(&app, "convert", "EGN files to BMP files, as the viewer's Save writes them");
+  CLI::App* convert = AddCommand(
+      &app, "convert", "EGN files to BMP files, as the viewer's Save writes them, or PNG files");
   AddBatchOptions(convert, &convertOptions, &convertFiles);
+  convert->add_option("--to", convertTo, "Output format: bmp (default) or png")
+      ->check(CLI::IsMember({"bmp", "png"}));
+  convert
+      ->add_option("--png-level", convertFormat.pngLevel, "PNG deflate level, 0 to 9 (default 6)")
+      ->check(CLI::Range(0, 9));
+
+  uint32_t thumbnailSize = 0;
+  std::string thumbnailSource, thumbnailOutput;
+  CLI::App* thumbnail = AddCommand(
+      &app, "thumbnail", "One EGN picture shrunk to fit SIZE x SIZE (never enlarged), as PNG");
+  thumbnail->add_option("-s,--size", thumbnailSize, "Largest width and height in pixels")
+      ->required()
+      ->check(CLI::Range(1u, 1u << 20));
+  thumbnail->add_option("IN", thumbnailSource, "EGN file")->required();
+  thumbnail->add_option("OUT", thumbnailOutput, "PNG file to write")->required();
 
   int json = 0;
   std::vector<std::string> infoFiles;
@@ -71,7 +90,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
   }
-  if (convert->parsed()) return RunConvert(convertOptions, convertFiles);
+  if (convert->parsed()) {
+    convertFormat.png = convertTo == "png";
+    return RunConvert(convertOptions, convertFormat, convertFiles);
+  }
+  if (thumbnail->parsed()) return RunThumbnail(thumbnailSize, thumbnailSource, thumbnailOutput);
   if (info->parsed()) return RunInfo(json, infoFiles);
   if (unpack->parsed()) return RunUnpack(unpackOptions, unpackFiles);
   return RunPack(packOptions, set, longForm, packFiles);

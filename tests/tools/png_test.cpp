@@ -1,0 +1,235 @@
+// egntool convert --to png and thumbnail end to end: every kind of picture gives a PNG file that
+// pngcheck passes and ImageMagick reads as exactly the pixels of the BMP file convert writes;
+// thumbnails are area averages that fit the size and are never enlarged.
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/bytes.h"
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+struct Pixels {
+  uint32_t width, height;
+  std::vector<unsigned char> rgb;  // top row first
+};
+
+// The pixels of a BMP file as the writer makes them: bottom-up rows, no compression.
+Pixels BmpPixels(const std::vector<unsigned char>& bmp) {
+  Pixels pixels = {ReadLE32(&bmp[18]), ReadLE32(&bmp[22]), {}};
+  unsigned bits = ReadLE16(&bmp[28]);
+  size_t stride = (pixels.width * bits + 31) / 32 * 4;
+  const unsigned char* first = &bmp[ReadLE32(&bmp[10])];
+  for (uint32_t y = pixels.height; y-- > 0;) {
+    const unsigned char* row = first + y * stride;
+    for (uint32_t x = 0; x < pixels.width; x++) {
+      const unsigned char* bgr = row + x * bits / 8;
+      if (bits <= 8) {
+        unsigned shift = 8 - bits - x * bits % 8;
+        bgr = &bmp[54 + 4 * ((row[x * bits / 8] >> shift) & ((1u << bits) - 1))];
+      }
+      pixels.rgb.insert(pixels.rgb.end(), {bgr[2], bgr[1], bgr[0]});
+    }
+  }
+  return pixels;
+}
+
+// The pixels of a picture file as ImageMagick reads it.
+Pixels MagickPixels(const std::string& path) {
+  ToolRun size = RunProgram("identify", {"-format", "%w %h", path}, "");
+  Pixels pixels = {0, 0, {}};
+  EXPECT_EQ(sscanf(size.out.c_str(), "%u %u", &pixels.width, &pixels.height), 2) << size.err;
+  std::string rgb = RunProgram("convert", {path, "-depth", "8", "rgb:-"}, "").out;
+  pixels.rgb.assign(rgb.begin(), rgb.end());
+  return pixels;
+}
+
+void ExpectSamePixels(const Pixels& actual, const Pixels& expected) {
+  EXPECT_EQ(actual.width, expected.width);
+  EXPECT_EQ(actual.height, expected.height);
+  EXPECT_TRUE(actual.rgb == expected.rgb);
+}
+
+struct PngKindCase {
+  const char* name;
+  std::vector<std::string> magick;  // ImageMagick's arguments before the output; empty: BMP_KINDS
+  int bitDepth, colourType;         // expected in the PNG header (3 palette, 2 RGB)
+};
+
+const PngKindCase PNG_KINDS[] = {
+    {"rose8", {"rose:", "-type", "palette", "-compress", "none", "BMP3:"}, 8, 3},
+    {"logo4", {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "BMP3:"}, 4, 3},
+    {"rose24", {"rose:", "BMP3:"}, 8, 2},
+    {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}, 8, 2},
+    {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}, 8, 2},
+    {"bits2_w5", {}, 2, 3},
+    {"bits4_w1", {}, 4, 3},
+    {"bits8_v4_topdown", {}, 8, 3},
+    {"bits16_rgb_w5", {}, 8, 2},
+    {"bits16_555_v4_topdown", {}, 8, 2},
+    {"bits24_w1_topdown", {}, 8, 2},
+    {"bits32_fields", {}, 8, 2},
+};
+
+std::vector<unsigned char> KindBmp(const PngKindCase& kind, const ScratchFolder& folder) {
+  if (!kind.magick.empty()) {
+    std::vector<std::string> arguments = kind.magick;
+    std::string path = folder.Path(std::string(kind.name) + ".source.bmp");
+    arguments.back() += path;
+    EXPECT_EQ(RunProgram("convert", arguments, "").status, 0) << kind.name;
+    return ReadFileBytes(path);
+  }
+  for (const BmpCase& c : BMP_KINDS) {
+    if (std::string(c.name) == kind.name) return BuildBmp(c.layout).bytes;
+  }
+  ADD_FAILURE() << kind.name;
+  return {};
+}
+
+TEST(ConvertPng, EveryKindHoldsThePixelsOfTheBmpOutput) {
+  ScratchFolder folder;
+  std::vector<std::string> egnFiles;
+  for (const PngKindCase& kind : PNG_KINDS) {
+    egnFiles.push_back(
+        folder.Write(std::string(kind.name) + ".egn", PackedEgn(KindBmp(kind, folder), 0, 0)));
+  }
+  for (const char* to : {"bmp", "png"}) {
+    std::vector<std::string> arguments = {"convert", "-q", "--to", to};
+    arguments.insert(arguments.end(), egnFiles.begin(), egnFiles.end());
+    ToolRun run = RunEgntool(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  for (const PngKindCase& kind : PNG_KINDS) {
+    SCOPED_TRACE(kind.name);
+    std::string png = folder.Path(std::string(kind.name) + ".png");
+    ToolRun check = RunProgram("pngcheck", {"-q", png}, "");
+    EXPECT_EQ(check.status, 0) << check.out;
+    std::vector<unsigned char> bytes = ReadFileBytes(png);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], kind.bitDepth);
+    EXPECT_EQ(bytes[25], kind.colourType);
+    ExpectSamePixels(MagickPixels(png),
+                     BmpPixels(ReadFileBytes(folder.Path(std::string(kind.name) + ".BMP"))));
+  }
+}
+
+TEST(ConvertPng, EveryLevelGivesTheSamePixels) {
+  ScratchFolder folder;
+  std::string source = folder.Path("plasma.bmp");
+  ASSERT_EQ(RunProgram("convert", {"-seed", "3", "-size", "64x48", "plasma:", "BMP3:" + source}, "")
+                .status,
+            0);
+  std::string egn = folder.Write("plasma.egn", PackedEgn(ReadFileBytes(source), 1, 0));
+  Pixels expected = BmpPixels(ReadFileBytes(source));
+  size_t storedSize = 0, bestSize = 0;
+  for (const char* level : {"0", "1", "6", "9"}) {
+    SCOPED_TRACE(level);
+    ToolRun run =
+        RunEgntool({"convert", "-q", "--force", "--to", "png", "--png-level", level, egn});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string png = folder.Path("plasma.png");
+    EXPECT_EQ(RunProgram("pngcheck", {"-q", png}, "").status, 0);
+    ExpectSamePixels(MagickPixels(png), expected);
+    size_t size = ReadFileBytes(png).size();
+    if (std::string(level) == "0") storedSize = size;
+    bestSize = size;
+  }
+  // Level 0 stores the rows without compressing them.
+  EXPECT_GT(storedSize, static_cast<size_t>(64 * 48 * 3));
+  EXPECT_LT(bestSize, storedSize);
+}
+
+// A picture of width x height whose pixel (x, y) has the grey value grey(x, y), as an EGN file.
+std::string GreyPicture(const ScratchFolder& folder, const std::string& name, uint32_t width,
+                        uint32_t height, int (*grey)(uint32_t x, uint32_t y)) {
+  std::string text = "P2\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (uint32_t y = 0; y < height; y++) {
+    for (uint32_t x = 0; x < width; x++) text += std::to_string(grey(x, y)) + " ";
+    text += "\n";
+  }
+  std::string pgm = folder.WriteText(name + ".pgm", text);
+  std::string bmp = folder.Path(name + ".bmp");
+  EXPECT_EQ(RunProgram("convert", {pgm, "-type", "TrueColor", "BMP3:" + bmp}, "").status, 0);
+  return folder.Write(name + ".egn", PackedEgn(ReadFileBytes(bmp), 0, 0));
+}
+
+struct ThumbnailCase {
+  const char* name;
+  uint32_t width, height;
+  int (*grey)(uint32_t x, uint32_t y);
+  const char* size;
+  uint32_t outWidth, outHeight;
+  std::vector<unsigned char> greys;  // the expected values, top row first; empty: not checked
+};
+
+int Ramp(uint32_t x, uint32_t) { return static_cast<int>(x) * 90; }
+int Blocks(uint32_t x, uint32_t y) { return (x / 2 + y / 2) % 2 ? 200 : 40; }
+int Rows(uint32_t, uint32_t y) { return static_cast<int>(y % 3) * 120; }
+
+const ThumbnailCase THUMBNAILS[] = {
+    // Output pixel 0 covers source pixels 0 and half of 1: (0 + 45) / 1.5 = 30; pixel 1 the
+    // other half and pixel 2: (45 + 180) / 1.5 = 150.
+    {"thirds", 3, 1, Ramp, "2", 2, 1, {30, 150}},
+    {"blocks", 4, 4, Blocks, "2", 2, 2, {40, 200, 200, 40}},
+    {"wide", 100, 50, Blocks, "32", 32, 16, {}},
+    {"tall", 30, 90, Rows, "9", 3, 9, {}},
+    {"rows_to_one", 1, 3, Rows, "1", 1, 1, {120}},
+    {"fits", 20, 10, Blocks, "32", 20, 10, {}},
+};
+
+TEST(Thumbnail, AreaAveragesThatFitAndNeverEnlarge) {
+  ScratchFolder folder;
+  for (const ThumbnailCase& c : THUMBNAILS) {
+    SCOPED_TRACE(c.name);
+    std::string egn = GreyPicture(folder, c.name, c.width, c.height, c.grey);
+    std::string png = folder.Path(std::string(c.name) + ".thumb.png");
+    ToolRun run = RunEgntool({"thumbnail", "-s", c.size, egn, png});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(RunProgram("pngcheck", {"-q", png}, "").status, 0);
+    Pixels pixels = MagickPixels(png);
+    EXPECT_EQ(pixels.width, c.outWidth);
+    EXPECT_EQ(pixels.height, c.outHeight);
+    for (size_t i = 0; i < c.greys.size() && i * 3 + 2 < pixels.rgb.size(); i++) {
+      EXPECT_EQ(pixels.rgb[i * 3], c.greys[i]) << i;
+      EXPECT_EQ(pixels.rgb[i * 3 + 1], c.greys[i]) << i;
+    }
+  }
+  // A picture that fits is the PNG file convert writes.
+  ASSERT_EQ(RunEgntool({"convert", "-q", "--to", "png", folder.Path("fits.egn")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(folder.Path("fits.thumb.png")), ReadFileBytes(folder.Path("fits.png")));
+}
+
+TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
+  ScratchFolder folder;
+  std::string egn = GreyPicture(folder, "pic", 4, 4, Blocks);
+  std::vector<unsigned char> egnBytes = ReadFileBytes(egn);
+  std::string missing = folder.Path("missing.egn");
+  struct Case {
+    std::string source, output, message;
+  };
+  const Case cases[] = {
+      {missing, folder.Path("a.png"),
+       "egntool: " + missing + ": File Not Found : at open " + missing + " "},
+      {egn, egn, "egntool: " + egn + ": " + egn + " is the picture itself; left alone"},
+      {egn, folder.Path("pic.egn/a.png"),
+       "egntool: " + egn + ": cannot create " + folder.Path("pic.egn/a.png") + ": Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    ToolRun run = RunEgntool({"thumbnail", "-s", "8", c.source, c.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message + "\n");
+  }
+  EXPECT_EQ(ReadFileBytes(egn), egnBytes);
+  EXPECT_FALSE(FileExists(folder.Path("a.png")));
+}
+
+}  // namespace

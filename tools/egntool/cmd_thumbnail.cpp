@@ -1,0 +1,72 @@
+// egntool thumbnail: a file manager's thumbnailer calls it with a size, the picture and the PNG
+// file to write. A picture that fits is written whole, as convert --to png writes it.
+#include "tools/egntool/cmd_thumbnail.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include "tools/egntool/batch.h"
+#include "tools/egntool/box_scale.h"
+#include "tools/egntool/file_io.h"
+#include "tools/egntool/picture_load.h"
+#include "tools/egntool/picture_png.h"
+#include "tools/egntool/png_encode.h"
+
+static const unsigned char* ThumbnailRow(const void* source, uint32_t y, unsigned char*) {
+  const BoxScaler& scaler = *static_cast<const BoxScaler*>(source);
+  return scaler.pixels.data() + static_cast<size_t>(y) * scaler.outWidth * 3;
+}
+
+static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigned char>* png,
+                        std::string* reason) {
+  uint32_t width = static_cast<uint32_t>(image.width), height = static_cast<uint32_t>(image.height);
+  uint32_t outWidth, outHeight;
+  BoxFitSize(width, height, size, &outWidth, &outHeight);
+  if (outWidth == width && outHeight == height) {
+    return PicturePng(image, PNG_LEVEL_DEFAULT, png, reason);
+  }
+  BoxScaler scaler;
+  std::vector<unsigned char> row;
+  if (!BoxScaleBegin(&scaler, width, height, outWidth, outHeight)) {
+    *reason = "not enough memory to shrink it";
+    return 0;
+  }
+  row.resize(static_cast<size_t>(width) * 3);
+  for (uint32_t y = 0; y < height; y++) {
+    PictureRowBgr(image, y, row.data());
+    BoxScaleAddRow(&scaler, row.data());
+  }
+  BoxScaleFinish(&scaler);
+  PngPicture picture = {};
+  picture.width = outWidth;
+  picture.height = outHeight;
+  picture.kind = PNG_KIND_BGR;
+  picture.bitDepth = 8;
+  picture.row = ThumbnailRow;
+  picture.source = &scaler;
+  return PngEncode(picture, PNG_LEVEL_DEFAULT, png, reason);
+}
+
+// 1 when path names the same file as source.
+static int ThumbnailIsSource(const std::string& path, const std::string& source) {
+  struct stat pathStatus, sourceStatus;
+  return stat(path.c_str(), &pathStatus) == 0 && stat(source.c_str(), &sourceStatus) == 0 &&
+         pathStatus.st_dev == sourceStatus.st_dev && pathStatus.st_ino == sourceStatus.st_ino;
+}
+
+int RunThumbnail(uint32_t size, const std::string& source, const std::string& output) {
+  std::string reason;
+  int written = 0;
+  if (ThumbnailIsSource(output, source)) {
+    reason = output + " is the picture itself; left alone";
+  } else {
+    ZBimage image;
+    memset(&image, 0, sizeof image);
+    std::vector<unsigned char> png;
+    written = PictureLoad(source, &image, &reason) && ThumbnailPng(image, size, &png, &reason) &&
+              WriteWholeFile(output, png.data(), png.size(), &reason);
+    ZBfree(nullptr, &image);
+  }
+  if (!written) BatchError(source + ": " + reason);
+  return written ? EXIT_ALL_DONE : EXIT_ANY_FAILED;
+}

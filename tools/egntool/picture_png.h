@@ -1,0 +1,17 @@
+// The picture in the image record as a PNG file holding exactly the pixels of its BMP save.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "surface/zbimage.h"
+
+// Appends the PNG file of image to *png: 2-, 4- and 8-bit pictures as palette PNGs of the same
+// depth with the colour table's entries, 16-bit ones as RGB converted as the BMP save converts
+// them, 24- and 32-bit ones as RGB. Returns 0 with *reason set when it cannot.
+int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
+               std::string* reason);
+
+// The picture's row y, top row first, as 8-bit blue, green, red pixels (3 bytes each) in bgr,
+// whatever its bit depth.
+void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr);
