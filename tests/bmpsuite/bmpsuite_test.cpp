@@ -1,4 +1,4 @@
-// The BMP suite (../shared/bmpsuite beside the repository): each picture packed into an EGN file
+// The BMP suite (data/, copied from bmpsuite with its README): each picture packed into an EGN file
 // with the project's encoder at test time and loaded as the viewer loads it. Files in b/ (bad) and
 // q/ (questionable) are refused with one message or shown without fault; files in g/ (good) load,
 // except the formats the system does not take (below), and those with a reference PNG in html/
@@ -114,7 +114,7 @@ std::vector<std::string> SuiteFiles(const char* folder) {
 class BmpSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (FolderNames(SUITE + "/g").empty()) GTEST_SKIP() << "no BMP suite at " << SUITE;
+    if (FolderNames(SUITE + "/g").empty()) FAIL() << "bmpsuite files missing from " << SUITE;
     gdiBefore = LiveGdiObjectCount();
   }
   // After each file: nothing of it left alive.
