@@ -53,6 +53,26 @@ BMP_SEEDS = {
 }
 
 
+def rle_image(width, height, bits, runs, colours):
+    """A run-length coded BMP file image (RLE8 for 8 bits, RLE4 for 4) with a colour table of only
+    colours entries, as editors write them, the runs right after it."""
+    compression = 1 if bits == 8 else 2
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(runs), 0, 0,
+                       colours, colours)
+    table = b''.join(bytes((i * 40 & 255, i * 90 & 255, 255 - i, 0)) for i in range(colours))
+    offset = 14 + len(info) + len(table)
+    return b'BM' + struct.pack('<IHHI', offset + len(runs), 0, 0, offset) + info + table + runs
+
+
+# Every code: runs, an absolute run with its padding, a move, end of line and end of picture.
+RLE_SEEDS = {
+    'rle8_codes': rle_image(7, 4, 8, bytes((3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 2, 1, 4, 5, 0, 0,
+                                            9, 2, 0, 1)), 6),
+    'rle4_codes': rle_image(9, 3, 4, bytes((5, 0x12, 0, 5, 0x34, 0x56, 0x70, 0, 0, 0, 0, 2, 3, 0,
+                                            3, 0x45, 0, 1)), 7),
+}
+
+
 def write(target, name, data):
     folder = os.path.join(HERE, 'corpus', target)
     os.makedirs(folder, exist_ok=True)
@@ -105,6 +125,8 @@ def main():
             long_form = set_index == 4
             write('egn_load', '%s_set%d%s.egn' % (name, set_index, '_long' if long_form else ''),
                   pack(egntool, data, set_index, long_form))
+    for name, data in RLE_SEEDS.items():
+        write('bmp_intake', name + '.bmp', data)
     for name, data in PATH_SEEDS.items():
         write('split_path', name, data)
     for name, data in PACK_SEEDS.items():

@@ -20,5 +20,11 @@ static const uint32_t BMP_COMPRESSION_AT = 30;
 // Everything up to and including biCompression.
 static const uint32_t BMP_FIELDS_END = 34;
 
+// biCompression values beside BI_RGB and BI_BITFIELDS: run-length coded 8- and 4-bit pixels, and
+// bit fields with an alpha mask after the three colour masks.
+static const uint32_t BMP_RLE8 = 1;
+static const uint32_t BMP_RLE4 = 2;
+static const uint32_t BMP_ALPHA_BIT_FIELDS = 6;
+
 // "BM" read as a little-endian 16-bit value.
 static const uint16_t BMP_FILE_TYPE = 0x4D42;

@@ -6,9 +6,13 @@
 
 #include "base/bytes.h"
 #include "surface/bmp_format.h"
+#include "surface/bmp_rle.h"
 
 // Up to and including biSize: enough to tell an OS/2 header, however short its image.
 static const uint32_t HEADER_SIZE_END = BMP_INFO_SIZE_AT + 4;
+// The largest DIB a run-length coded picture may ask for: a few bytes of runs can claim any size,
+// and a 32-bit process could never hold more.
+static const uint64_t RLE_LARGEST_DIB = 1u << 30;
 
 static const char INTAKE_CAPTION[] = "Error!";
 static const char NOT_BMP_TEXT[] = "Not support file (in ZBmake2)";
@@ -50,6 +54,33 @@ static int IsSupportedBitCount(uint32_t bitCount) {
          bitCount == 32;
 }
 
+// How the pixel data is stored, of the ways the intake takes; CODING_NONE for all others.
+enum PixelCoding { CODING_NONE, CODING_RGB, CODING_BIT_FIELDS, CODING_RLE };
+
+static PixelCoding PixelCodingOf(uint32_t compression, uint32_t bitCount) {
+  if (compression == BI_RGB) return CODING_RGB;
+  if ((compression == BMP_RLE8 && bitCount == 8) || (compression == BMP_RLE4 && bitCount == 4))
+    return CODING_RLE;
+  // The alpha mask of BMP_ALPHA_BIT_FIELDS is not used: the picture is shown opaque.
+  if ((compression == BI_BITFIELDS || compression == BMP_ALPHA_BIT_FIELDS) &&
+      (bitCount == 16 || bitCount == 32))
+    return CODING_BIT_FIELDS;
+  return CODING_NONE;
+}
+
+// Takes the colour entries at colourOffset into the record; an entry that does not lie wholly
+// inside the image is black, as a short table leaves the rest undefined.
+static void TakeColours(ZBimage* image, const unsigned char* bmpImage, size_t bmpLength,
+                        uint64_t colourOffset, int colourCount) {
+  for (int i = 0; i < colourCount; i++) {
+    uint64_t entryAt = colourOffset + 4 * static_cast<uint64_t>(i);
+    const unsigned char* entry = entryAt + 4 <= bmpLength ? bmpImage + entryAt : nullptr;
+    image->colors[i].rgbBlue = entry != nullptr ? entry[0] : 0;
+    image->colors[i].rgbGreen = entry != nullptr ? entry[1] : 0;
+    image->colors[i].rgbRed = entry != nullptr ? entry[2] : 0;
+  }
+}
+
 // Copies the pixel rows into the DIB section bottom-up; rows stored top-down are reversed.
 static void CopyRows(unsigned char* bits, const unsigned char* pixels, size_t stride,
                      int32_t height, int topDown) {
@@ -86,27 +117,24 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   int definedHeader = IsDefinedHeaderSize(headerSize);
   int colourCount = ColourCount(bitCount);
   uint64_t colourOffset = definedHeader ? BMP_FILE_HEADER_SIZE + headerSize : BMP_HEADERS_SIZE;
-  if (colourOffset + 4 * static_cast<uint64_t>(colourCount) > bmpLength)
-    return IntakeFail(hwnd, SHORT_TEXT);
-  for (int i = 0; i < colourCount; i++) {
-    const unsigned char* entry =
-        bmpImage + static_cast<size_t>(colourOffset) + 4 * static_cast<size_t>(i);
-    image->colors[i].rgbBlue = entry[0];
-    image->colors[i].rgbGreen = entry[1];
-    image->colors[i].rgbRed = entry[2];
-  }
+  TakeColours(image, bmpImage, bmpLength, colourOffset, colourCount);
   if (!IsSupportedBitCount(bitCount)) return IntakeFail(hwnd, BIT_COUNT_TEXT);
+  PixelCoding coding = PixelCodingOf(compression, bitCount);
+  if (coding == CODING_NONE) return IntakeFail(hwnd, BIT_COUNT_TEXT);
 
   if (sourceWidth <= 0 || sourceHeight == 0 || sourceHeight == INT32_MIN) {
     return IntakeFail(hwnd, DIMENSION_TEXT);
   }
   int topDown = sourceHeight < 0;
+  // Runs are stored bottom row first only.
+  if (coding == CODING_RLE && topDown) return IntakeFail(hwnd, BIT_COUNT_TEXT);
   int32_t height = topDown ? -sourceHeight : sourceHeight;
   uint64_t stride = ZBstride(sourceWidth, static_cast<int>(bitCount));
-  if (stride > UINT32_MAX / static_cast<uint64_t>(height)) return IntakeFail(hwnd, TOO_LARGE_TEXT);
+  uint64_t largest = coding == CODING_RLE ? RLE_LARGEST_DIB : UINT32_MAX;
+  if (stride > largest / static_cast<uint64_t>(height)) return IntakeFail(hwnd, TOO_LARGE_TEXT);
   uint64_t sizeImage = stride * static_cast<uint64_t>(height);
 
-  int bitFields = compression == BI_BITFIELDS;
+  int bitFields = coding == CODING_BIT_FIELDS;
   if (bitFields) {
     if (!definedHeader && pixelOffset < BMP_MASKS_SIZE) return IntakeFail(hwnd, SHORT_TEXT);
     uint32_t masksOffset = definedHeader ? BMP_HEADERS_SIZE : pixelOffset - BMP_MASKS_SIZE;
@@ -115,7 +143,9 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
     // The masks are 32-bit values in the colour table's first three entries, as GDI reads them.
     memcpy(image->colors, bmpImage + masksOffset, BMP_MASKS_SIZE);
   }
-  if (static_cast<uint64_t>(pixelOffset) + sizeImage > bmpLength)
+  // Runs are read up to the image's end, whatever size the headers give them.
+  uint64_t pixelBytes = coding == CODING_RLE ? 0 : sizeImage;
+  if (static_cast<uint64_t>(pixelOffset) + pixelBytes > bmpLength)
     return IntakeFail(hwnd, SHORT_TEXT);
 
   BITMAPINFOHEADER* header = &image->header;
@@ -147,7 +177,13 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
     return IntakeFail(hwnd, DIB_SECTION_TEXT);
   }
   image->bits = static_cast<unsigned char*>(bits);
-  CopyRows(image->bits, bmpImage + pixelOffset, static_cast<size_t>(stride), height, topDown);
+  if (coding == CODING_RLE) {
+    // The DIB section's memory is zero: every pixel no run sets has index 0.
+    BmpRleDecode(image->bits, static_cast<size_t>(stride), sourceWidth, height,
+                 static_cast<int>(bitCount), bmpImage + pixelOffset, bmpLength - pixelOffset);
+  } else {
+    CopyRows(image->bits, bmpImage + pixelOffset, static_cast<size_t>(stride), height, topDown);
+  }
   image->oldBitmap = static_cast<HBITMAP>(SelectObject(image->memDC, image->dibSection));
   image->bitCount = header->biBitCount;
   if (colourCount != 0) ZBpalette(image);

@@ -1,5 +1,6 @@
 // The bad-file suite: every file in outcomes.tsv is refused by the loader and by egntool convert
-// with its own message, leaves no output file, and frees every allocation and GDI object. The
+// with its own message and leaves no output file, or, for the files in shown/, decodes to a
+// picture within its bounds and is converted; each frees every allocation and GDI object. The
 // files are tiny, and no one of them may make the system ask for much memory.
 #include <gtest/gtest.h>
 
@@ -26,8 +27,10 @@ const size_t LARGEST_ALLOCATION = 1 << 20;
 struct BadFile {
   std::string name;
   std::string caption;
-  std::string message;  // {path} stands for the file's path
+  std::string message;  // {path} stands for the file's path; "shown" for a file that is shown
 };
+
+int IsShown(const BadFile& file) { return file.message == "shown"; }
 
 std::vector<BadFile> ReadOutcomes() {
   std::vector<BadFile> files;
@@ -53,23 +56,33 @@ std::string MessageFor(const BadFile& file, const std::string& path) {
 class BadFileTest : public ::testing::TestWithParam<BadFile> {
  protected:
   void SetUp() override {
-    path = folder.Path(GetParam().name);
+    path = folder.Path(FileName());
     WriteFileBytes(path, ReadFileBytes(std::string(BAD_FILES_DIR) + "/" + GetParam().name));
   }
+  // The file's name without the folder shown/.
+  std::string FileName() const { return GetParam().name.substr(GetParam().name.rfind('/') + 1); }
   ScratchFolder folder;
   std::string path;
 };
 
-TEST_P(BadFileTest, LoaderRefusesWithItsMessageAndFreesEverything) {
+TEST_P(BadFileTest, LoaderGivesItsOutcomeAndFreesEverything) {
   ZBimage image;
   memset(&image, 0, sizeof image);
   int gdiBefore = LiveGdiObjectCount();
   CaptureMessagesBegin();
   AllocResetCounts();
-  EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0);
-  EXPECT_EQ(AllocLive(), 0);
+  int shown = IsShown(GetParam());
+  EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), shown);
   EXPECT_LE(AllocLargest(), LARGEST_ALLOCATION);
   std::vector<CapturedMessage> messages = CaptureMessagesTake();
+  if (shown) {
+    EXPECT_TRUE(messages.empty());
+    ZBfree(nullptr, &image);
+    EXPECT_EQ(AllocLive(), 0);
+    EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
+    return;
+  }
+  EXPECT_EQ(AllocLive(), 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, MessageFor(GetParam(), path));
   EXPECT_EQ(messages[0].caption, GetParam().caption);
@@ -78,12 +91,19 @@ TEST_P(BadFileTest, LoaderRefusesWithItsMessageAndFreesEverything) {
   EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
 }
 
-TEST_P(BadFileTest, ConvertRefusesWithItsMessageAndWritesNothing) {
+TEST_P(BadFileTest, ConvertGivesItsOutcome) {
   ToolRun run = RunEgntool({"convert", path});
+  if (IsShown(GetParam())) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::string stem = FileName().substr(0, FileName().find('.'));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{stem + ".BMP", FileName()}));
+    return;
+  }
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(TextLines(run.err),
             std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{GetParam().name});
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{FileName()});
 }
 
 std::string BadFileName(const ::testing::TestParamInfo<BadFile>& info) {
@@ -100,10 +120,14 @@ TEST(BadFileSuite, EveryFileHasAnOutcome) {
   std::vector<std::string> listed;
   for (const BadFile& file : ReadOutcomes()) listed.push_back(file.name);
   std::vector<std::string> present;
-  for (const std::string& name : FolderNames(BAD_FILES_DIR)) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".egn") == 0) present.push_back(name);
+  for (const char* under : {"", "shown/"}) {
+    for (const std::string& name : FolderNames(std::string(BAD_FILES_DIR) + "/" + under)) {
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".egn") == 0)
+        present.push_back(under + name);
+    }
   }
   std::sort(listed.begin(), listed.end());
+  std::sort(present.begin(), present.end());
   EXPECT_EQ(listed, present);
   EXPECT_GE(listed.size(), 30u);
 }

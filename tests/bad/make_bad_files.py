@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the bad-file suite: one small EGN file for each hostile case, and outcomes.tsv, the
-message each must be refused with ({path} stands for the file's path) and that message's caption.
+message each must be refused with ({path} stands for the file's path) and that message's caption,
+or "-" and "shown" for a hostile file that decodes to a picture within its bounds (those lie in
+shown/, apart from the files every other suite takes as refused).
 
 The streams are written by hand (literals, and matches where a case needs one), so that each file
 holds exactly the fault it is named for."""
@@ -10,7 +12,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'fuzz'))
-from make_corpus import bmp_image  # noqa: E402
+from make_corpus import bmp_image, rle_image  # noqa: E402
 
 LOADER = 'Morvane Load'
 INTAKE = 'Error!'
@@ -23,6 +25,7 @@ BIT_COUNT = 'Not Support Type (in ZBmake2)'
 SHORT_BMP = 'The picture data ends before the size its headers give; the file is damaged (in ZBmake2)'
 DIMENSION = "The picture's width or height is zero or out of range; the file is damaged (in ZBmake2)"
 TOO_LARGE = 'The picture is too large to be held (in ZBmake2)'
+SHOWN = ('-', 'shown')
 
 
 def complement(data):
@@ -55,6 +58,16 @@ def with_field(image, offset, fmt, value):
 
 RGB24 = bmp_image(4, 2, 24)
 PAL8 = bmp_image(2, 2, 8)
+
+
+RLE8 = rle_image(4, 3, 8, bytes((2, 1, 0, 1)), 2)
+RLE4 = rle_image(5, 3, 4, bytes((2, 0x12, 0, 1)), 2)
+
+# Runs longer than the row, an absolute run past the right edge, a move to the last column, end
+# of line past the top row, then codes that must not be followed: a run, a move far out, and an
+# absolute run that claims more bytes than there are.
+EDGE_RUNS = bytes((200, 1, 0, 0, 0, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 2, 3, 0, 255, 5, 0, 0,
+                   10, 9, 0, 2, 255, 255, 0, 255, 1, 2, 3))
 
 
 def match_past_spare():
@@ -111,6 +124,16 @@ CASES = [
                                                           10, '<I', 4), 14, '<I', 64)), INTAKE, SHORT_BMP),
     ('masks_cut.egn', egn(bmp_image(2, 2, 16, 3, (0xF800, 0x7E0, 0x1F), 124)[:60]), INTAKE, SHORT_BMP),
     ('match_past_spare.egn', match_past_spare(), INTAKE, BIT_COUNT),
+    # Run-length coded pictures: a few bytes of runs may claim any size.
+    ('rle8_over_1gib.egn', egn(with_field(with_field(RLE8, 18, '<i', 0x8000), 22, '<i', 0x8001)),
+     INTAKE, TOO_LARGE),
+    ('rle4_width_huge.egn', egn(with_field(RLE4, 18, '<i', 0x7FFFFFFF)), INTAKE, TOO_LARGE),
+    ('rle8_top_down.egn', egn(with_field(RLE8, 22, '<i', -3)), INTAKE, BIT_COUNT),
+    ('rle8_with_24_bits.egn', egn(with_field(RLE8, 28, '<H', 24)), INTAKE, BIT_COUNT),
+    ('rle8_offset_past_end.egn', egn(with_field(RLE8, 10, '<I', len(RLE8) + 1)), INTAKE, SHORT_BMP),
+    ('shown/rle8_size_image_huge.egn', egn(with_field(RLE8, 34, '<I', 0xFFFFFFFF))) + SHOWN,
+    ('shown/rle8_runs_past_every_edge.egn', egn(rle_image(4, 3, 8, EDGE_RUNS, 2))) + SHOWN,
+    ('shown/rle4_runs_past_every_edge.egn', egn(rle_image(5, 3, 4, EDGE_RUNS, 2))) + SHOWN,
 ]
 
 

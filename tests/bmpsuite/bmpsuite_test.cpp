@@ -1,22 +1,21 @@
 // The BMP suite (data/, copied from bmpsuite with its README): each picture packed into an EGN file
-// with the project's encoder at test time and loaded as the viewer loads it. Files in b/ (bad) and
-// q/ (questionable) are refused with one message or shown without fault; files in g/ (good) load,
-// except the formats the system does not take (below), and those with a reference PNG in html/
-// show exactly its pixels.
+// with the project's encoder at test time and loaded as the viewer loads it. Every file is shown or
+// refused as listed below; the good files with a reference PNG in html/ show exactly its pixels;
+// the run-length and bit-field files show the reference of their picture on the pixels they
+// define.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "base/file_read.h"
+#include "base/bytes.h"
 #include "egn/egn_load.h"
 #include "surface/bmp_writer.h"
 #include "tests/faults/alloc_faults.h"
+#include "tests/support/image_magick.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
@@ -25,40 +24,84 @@ namespace {
 
 const std::string SUITE = BMPSUITE_DIR;
 
-// The good files the system refuses, and why: it takes 2, 4, 8, 16, 24 and 32 bits per pixel,
-// uncompressed or with bit fields, after an information header of 40 bytes or more.
-const std::map<std::string, std::string> REFUSED_GOOD_FILES = {
-    {"pal1.bmp", "Not Support Type (in ZBmake2)"},    // 1 bit per pixel
-    {"pal1bg.bmp", "Not Support Type (in ZBmake2)"},  // 1 bit per pixel
-    {"pal1wb.bmp", "Not Support Type (in ZBmake2)"},  // 1 bit per pixel
-    {"pal8os2.bmp", "Headder Error (in ZBmake2)"},    // OS/2 12-byte header
-    // Run-length compressed pixels are taken as uncompressed ones, and fall short of the picture.
-    {"pal4rle.bmp",
-     "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
-    {"pal8rle.bmp",
-     "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)"},
+const char NOT_SUPPORTED[] = "Not Support Type (in ZBmake2)";
+const char HEADER_ERROR[] = "Headder Error (in ZBmake2)";
+const char TOO_LARGE[] = "The picture is too large to be held (in ZBmake2)";
+
+// Every file of the suite and its outcome: nullptr when it is shown, else the message it is refused
+// with. The system takes 2, 4, 8, 16, 24 and 32 bits per pixel, uncompressed, run-length coded
+// (8 and 4 bits, bottom-up) or with bit fields (16 and 32 bits), after an information header of
+// 40 bytes or more; 1-bit, OS/2, JPEG and PNG files are refused.
+const std::map<std::string, const char*> OUTCOMES = {
+    {"g/pal1.bmp", NOT_SUPPORTED},  // 1 bit per pixel
+    {"g/pal1bg.bmp", NOT_SUPPORTED},
+    {"g/pal1wb.bmp", NOT_SUPPORTED},
+    {"g/pal4.bmp", nullptr},
+    {"g/pal4rle.bmp", nullptr},
+    {"g/pal8-0.bmp", nullptr},
+    {"g/pal8.bmp", nullptr},
+    {"g/pal8nonsquare.bmp", nullptr},
+    {"g/pal8os2.bmp", HEADER_ERROR},  // OS/2 12-byte header
+    {"g/pal8rle.bmp", nullptr},
+    {"g/pal8topdown.bmp", nullptr},
+    {"g/pal8v4.bmp", nullptr},
+    {"g/pal8v5.bmp", nullptr},
+    {"g/pal8w124.bmp", nullptr},
+    {"g/pal8w125.bmp", nullptr},
+    {"g/pal8w126.bmp", nullptr},
+    {"g/rgb16-565.bmp", nullptr},
+    {"g/rgb16-565pal.bmp", nullptr},
+    {"g/rgb16.bmp", nullptr},
+    {"g/rgb24.bmp", nullptr},
+    {"g/rgb24pal.bmp", nullptr},
+    {"g/rgb32.bmp", nullptr},
+    {"g/rgb32bf.bmp", nullptr},
+    {"q/pal1p1.bmp", NOT_SUPPORTED},  // 1 bit per pixel
+    {"q/pal2.bmp", nullptr},
+    {"q/pal4rletrns.bmp", nullptr},
+    {"q/pal8offs.bmp", nullptr},
+    {"q/pal8os2sp.bmp", HEADER_ERROR},  // OS/2 12-byte header
+    {"q/pal8os2v2-16.bmp", nullptr},
+    {"q/pal8os2v2.bmp", nullptr},
+    {"q/pal8oversizepal.bmp", nullptr},
+    {"q/pal8rletrns.bmp", nullptr},
+    {"q/rgb16-231.bmp", nullptr},
+    {"q/rgb24jpeg.bmp", NOT_SUPPORTED},  // JPEG
+    {"q/rgb24largepal.bmp", nullptr},
+    {"q/rgb24lprof.bmp", nullptr},
+    {"q/rgb24png.bmp", NOT_SUPPORTED},  // PNG
+    {"q/rgb24prof.bmp", nullptr},
+    {"q/rgb32-111110.bmp", nullptr},
+    {"q/rgb32bf-xbgr.bmp", nullptr},
+    {"q/rgb32fakealpha.bmp", nullptr},
+    {"q/rgb32h52.bmp", nullptr},
+    {"q/rgba16-4444.bmp", nullptr},
+    {"q/rgba32.bmp", nullptr},
+    {"q/rgba32abf.bmp", nullptr},
+    {"q/rgba32h56.bmp", nullptr},
+    {"b/badbitcount.bmp", NOT_SUPPORTED},  // bit count 30000
+    {"b/badbitssize.bmp", NOT_SUPPORTED},  // 1 bit per pixel, as are the next ones
+    {"b/baddens1.bmp", NOT_SUPPORTED},
+    {"b/baddens2.bmp", NOT_SUPPORTED},
+    {"b/badfilesize.bmp", NOT_SUPPORTED},
+    {"b/badheadersize.bmp", NOT_SUPPORTED},
+    {"b/badpalettesize.bmp", nullptr},
+    {"b/badplanes.bmp", NOT_SUPPORTED},
+    {"b/badrle.bmp", nullptr},  // runs past the right edge: dropped
+    {"b/badwidth.bmp", NOT_SUPPORTED},
+    {"b/pal8badindex.bmp", nullptr},
+    {"b/reallybig.bmp", TOO_LARGE},       // 3000000 × 2000000 pixels
+    {"b/rletopdown.bmp", NOT_SUPPORTED},  // runs stored top-down
+    {"b/shortfile.bmp", NOT_SUPPORTED},
 };
 
 // Good files that show the picture of another file's reference.
 const std::map<std::string, std::string> SHARED_REFERENCES = {
-    {"pal8-0.bmp", "pal8"}, {"pal8topdown.bmp", "pal8"},       {"pal8v4.bmp", "pal8"},
-    {"pal8v5.bmp", "pal8"}, {"rgb16-565pal.bmp", "rgb16-565"}, {"rgb24pal.bmp", "rgb24"},
-    {"rgb32.bmp", "rgb24"}, {"rgb32bf.bmp", "rgb24"},
+    {"pal4rle.bmp", "pal4"},           {"pal8rle.bmp", "pal8"},   {"pal8-0.bmp", "pal8"},
+    {"pal8topdown.bmp", "pal8"},       {"pal8v4.bmp", "pal8"},    {"pal8v5.bmp", "pal8"},
+    {"rgb16-565pal.bmp", "rgb16-565"}, {"rgb24pal.bmp", "rgb24"}, {"rgb32.bmp", "rgb24"},
+    {"rgb32bf.bmp", "rgb24"},
 };
-
-std::vector<unsigned char> ReadCommandOutput(const std::string& command) {
-  std::vector<unsigned char> bytes;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return bytes;
-  unsigned char* data;
-  size_t length;
-  if (FileReadStream(pipe, 0, &data, &length)) {
-    bytes.assign(data, data + length);
-    free(data);
-  }
-  pclose(pipe);
-  return bytes;
-}
 
 struct Outcome {
   int loaded;
@@ -103,20 +146,26 @@ std::vector<uint32_t> ShownPixels(const ZBimage& image) {
   return shown;
 }
 
+// The suite's files in folder ("g", "q" or "b"); an empty or missing folder is a failure.
 std::vector<std::string> SuiteFiles(const char* folder) {
   std::vector<std::string> files;
   for (const std::string& name : FolderNames(SUITE + "/" + folder)) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0) files.push_back(name);
   }
+  if (files.empty()) ADD_FAILURE() << "no bmpsuite files in " << SUITE << "/" << folder;
   return files;
+}
+
+// 1 when the test file at path is there; a missing one fails the test with one line.
+int SuiteHas(const std::string& path) {
+  if (FileExists(path)) return 1;
+  ADD_FAILURE() << "bmpsuite file missing from the repository: " << path;
+  return 0;
 }
 
 class BmpSuiteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (FolderNames(SUITE + "/g").empty()) FAIL() << "bmpsuite files missing from " << SUITE;
-    gdiBefore = LiveGdiObjectCount();
-  }
+  void SetUp() override { gdiBefore = LiveGdiObjectCount(); }
   // After each file: nothing of it left alive.
   void Release(ZBimage* image) {
     ZBfree(nullptr, image);
@@ -127,46 +176,48 @@ class BmpSuiteTest : public ::testing::Test {
   int gdiBefore = 0;
 };
 
-TEST_F(BmpSuiteTest, BadAndQuestionableFilesAreRefusedWithOneMessageOrShown) {
-  for (const char* kind : {"b", "q"}) {
+TEST_F(BmpSuiteTest, EveryFileIsShownOrRefusedAsListed) {
+  size_t seen = 0;
+  for (const char* kind : {"g", "q", "b"}) {
     for (const std::string& name : SuiteFiles(kind)) {
-      SCOPED_TRACE(std::string(kind) + "/" + name);
+      std::string file = std::string(kind) + "/" + name;
+      SCOPED_TRACE(file);
+      seen++;
+      auto listed = OUTCOMES.find(file);
+      ASSERT_NE(listed, OUTCOMES.end()) << "no outcome listed";
       ZBimage image;
-      Outcome outcome = LoadPacked(SUITE + "/" + kind + "/" + name, &image, folder);
-      EXPECT_EQ(outcome.messages.size(), outcome.loaded ? 0u : 1u);
-      printf("%s/%s: %s\n", kind, name.c_str(),
-             outcome.loaded ? "shown" : outcome.messages[0].text.c_str());
+      Outcome outcome = LoadPacked(SUITE + "/" + file, &image, folder);
+      EXPECT_EQ(outcome.loaded, listed->second == nullptr);
+      if (listed->second == nullptr) {
+        EXPECT_TRUE(outcome.messages.empty());
+      } else {
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text, listed->second);
+      }
       Release(&image);
     }
   }
+  EXPECT_EQ(seen, OUTCOMES.size()) << "listed files are missing from " << SUITE;
 }
 
-TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
+TEST_F(BmpSuiteTest, GoodFilesMatchTheirReferencePictures) {
   for (const std::string& name : SuiteFiles("g")) {
     SCOPED_TRACE("g/" + name);
+    if (OUTCOMES.at("g/" + name) != nullptr) continue;
     ZBimage image;
     Outcome outcome = LoadPacked(SUITE + "/g/" + name, &image, folder);
-    auto refused = REFUSED_GOOD_FILES.find(name);
-    if (refused != REFUSED_GOOD_FILES.end()) {
-      EXPECT_EQ(outcome.loaded, 0);
-      ASSERT_EQ(outcome.messages.size(), 1u);
-      EXPECT_EQ(outcome.messages[0].text, refused->second);
-      printf("g/%s: refused (%s)\n", name.c_str(), refused->second.c_str());
-      continue;
-    }
     ASSERT_EQ(outcome.loaded, 1);
-    EXPECT_TRUE(outcome.messages.empty());
     auto shared = SHARED_REFERENCES.find(name);
     std::string stem =
         shared != SHARED_REFERENCES.end() ? shared->second : name.substr(0, name.size() - 4);
     std::string png = SUITE + "/html/" + stem + ".png";
     if (!FileExists(png)) {
-      printf("g/%s: shown, no reference picture\n", name.c_str());
       Release(&image);
       continue;
     }
-    std::vector<unsigned char> rgb = ReadCommandOutput("convert '" + png + "' -depth 8 RGB:-");
-    ASSERT_EQ(rgb.size(), static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+    std::vector<uint32_t> reference = ImageMagickPixels(png);
+    ASSERT_EQ(reference.size(),
+              static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
         << "cannot decode " << png;
     // 16-bit pixels hold 5 or 6 bits of each component; the reference fills the bits below them
     // where the system leaves them zero.
@@ -179,11 +230,9 @@ TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
     std::vector<uint32_t> shown = ShownPixels(image);
     size_t differing = 0;
     for (size_t i = 0; i < shown.size(); i++) {
-      uint32_t reference = static_cast<uint32_t>(rgb[3 * i]) << 16 |
-                           static_cast<uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
       for (int shift = 0; shift < 24; shift += 8) {
         int got = static_cast<int>((shown[i] & compared) >> shift & 0xFF);
-        int want = static_cast<int>((reference & compared) >> shift & 0xFF);
+        int want = static_cast<int>((reference[i] & compared) >> shift & 0xFF);
         if (got - want > tolerance || want - got > tolerance) {
           differing++;
           break;
@@ -191,8 +240,105 @@ TEST_F(BmpSuiteTest, GoodFilesLoadAndMatchTheirReferencePictures) {
       }
     }
     EXPECT_EQ(differing, 0u);
-    printf("g/%s: shown, %s its reference picture\n", name.c_str(),
-           differing ? "DIFFERS from" : "matches");
+    Release(&image);
+  }
+}
+
+// A run-length or bit-field file and the reference of its picture. The suite's references for the
+// questionable files are not in html/; those show the picture of rgb24.png, within the rounding
+// of their channels.
+struct ReferenceCase {
+  const char* file;
+  const char* reference;  // in html/
+  int channelBits[3];     // red, green, blue: a channel of b bits is within 255 / (2^b - 1)
+  size_t unsetPixels;     // pixels no run sets: they show colour entry 0
+};
+
+const ReferenceCase REFERENCE_CASES[] = {
+    {"g/pal4rle.bmp", "pal4.png", {8, 8, 8}, 0},
+    {"g/pal8rle.bmp", "pal8.png", {8, 8, 8}, 0},
+    {"q/pal4rletrns.bmp", "pal4.png", {8, 8, 8}, 416},
+    {"q/pal8rletrns.bmp", "pal8.png", {8, 8, 8}, 416},
+    // Dithered to 2-3-1 bits: each pixel is within one step of each channel.
+    {"q/rgb16-231.bmp", "rgb24.png", {2, 3, 1}, 0},
+    {"q/rgba16-4444.bmp", "rgb24.png", {4, 4, 4}, 0},
+    {"q/rgb32-111110.bmp", "rgb24.png", {11, 11, 10}, 0},
+    {"q/rgb32bf-xbgr.bmp", "rgb24.png", {8, 8, 8}, 0},
+    {"q/rgba32.bmp", "rgb24.png", {8, 8, 8}, 0},
+    {"q/rgba32abf.bmp", "rgb24.png", {8, 8, 8}, 0},
+    {"g/rgb32bf.bmp", "rgb24.png", {8, 8, 8}, 0},
+};
+
+// Which pixels, top row first, the file defines: those its alpha mask, if it has one (after
+// three colour masks at 54), says are wholly opaque; the colours of the others are the picture's
+// own and do not show the reference.
+std::vector<int> DefinedPixels(const std::vector<unsigned char>& bmp, const ZBimage& image) {
+  size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+  uint32_t headerSize = ReadLE32(&bmp[14]);
+  uint32_t compression = ReadLE32(&bmp[30]);
+  int bitCount = ReadLE16(&bmp[28]);
+  if (bitCount < 16 || (headerSize < 56 && compression != 6)) return std::vector<int>(count, 1);
+  uint32_t alphaMask = ReadLE32(&bmp[66]);
+  size_t stride = static_cast<size_t>(image.width * bitCount + 31) / 32 * 4;
+  std::vector<int> defined(count);
+  for (size_t i = 0; i < count; i++) {
+    size_t row = static_cast<size_t>(image.height) - 1 - i / static_cast<size_t>(image.width);
+    const unsigned char* at = &bmp[ReadLE32(&bmp[10]) + row * stride +
+                                   i % static_cast<size_t>(image.width) * (bitCount / 8)];
+    uint32_t pixel = bitCount == 16 ? ReadLE16(at) : ReadLE32(at);
+    defined[i] = (pixel & alphaMask) == alphaMask;
+  }
+  return defined;
+}
+
+// Pixels of picture that differ from reference by more than the rounding of channelBits, among
+// those defined; unset counts those of them that show colour.
+size_t CountDiffering(const std::vector<uint32_t>& picture, const std::vector<uint32_t>& reference,
+                      const std::vector<int>& defined, const int channelBits[3], uint32_t colour,
+                      size_t* unset) {
+  size_t differing = 0;
+  *unset = 0;
+  for (size_t i = 0; i < picture.size(); i++) {
+    if (!defined[i]) continue;
+    for (int channel = 0; channel < 3; channel++) {
+      int shift = 16 - 8 * channel;
+      int largest = (1 << channelBits[channel]) - 1;
+      int tolerance = (255 + largest - 1) / largest;
+      int got = static_cast<int>(picture[i] >> shift & 0xFF);
+      int want = static_cast<int>(reference[i] >> shift & 0xFF);
+      if (got - want > tolerance || want - got > tolerance) {
+        differing++;
+        if (picture[i] == colour) ++*unset;
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+TEST_F(BmpSuiteTest, RunLengthAndBitFieldFilesShowTheirReferencePictures) {
+  for (const ReferenceCase& c : REFERENCE_CASES) {
+    SCOPED_TRACE(c.file);
+    std::string path = SUITE + "/" + c.file;
+    std::string png = SUITE + "/html/" + c.reference;
+    if (!SuiteHas(path) || !SuiteHas(png)) continue;
+    ZBimage image;
+    Outcome outcome = LoadPacked(path, &image, folder);
+    ASSERT_EQ(outcome.loaded, 1);
+    std::vector<uint32_t> reference = ImageMagickPixels(png);
+    ASSERT_EQ(reference.size(),
+              static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        << "cannot decode " << png;
+    std::vector<int> defined = DefinedPixels(ReadFileBytes(path), image);
+    uint32_t entry0 = static_cast<uint32_t>(image.colors[0].rgbRed) << 16 |
+                      static_cast<uint32_t>(image.colors[0].rgbGreen) << 8 |
+                      image.colors[0].rgbBlue;
+    uint32_t unsetColour = image.bitCount <= 8 ? entry0 : 0x1000000;
+    size_t unset = 0;
+    EXPECT_EQ(
+        CountDiffering(ShownPixels(image), reference, defined, c.channelBits, unsetColour, &unset),
+        c.unsetPixels);
+    EXPECT_EQ(unset, c.unsetPixels);
     Release(&image);
   }
 }

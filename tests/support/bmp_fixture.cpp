@@ -3,13 +3,16 @@
 
 #include <string.h>
 
+#include "surface/bmp_intake.h"
+#include "tests/support/message_capture.h"
+
 const BmpCase BMP_KINDS[] = {
     {"bits2_w5", {40, 5, 3, 2, 0, {}}},
     {"bits4_w9", {40, 9, 2, 4, 0, {}}},
     {"bits4_w1", {40, 1, 4, 4, 0, {}}},
     {"bits8_w3", {40, 3, 3, 8, 0, {}}},
-    {"bits8_rle8", {40, 5, 2, 8, 1, {}}},
-    {"bits4_rle4", {40, 9, 2, 4, 2, {}}},
+    {"bits16_565_alpha_fields", {40, 5, 2, 16, 6, {0xF800, 0x07E0, 0x001F}}},
+    {"bits32_alpha_fields_v3", {56, 3, 2, 32, 6, {0xFF0000, 0xFF00, 0xFF}}},
     {"bits16_rgb_w5", {40, 5, 3, 16, 0, {}}},
     {"bits16_565_w1", {40, 1, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}},
     {"bits16_555_fields_w3", {40, 3, 2, 16, 3, {0x7C00, 0x03E0, 0x001F}}},
@@ -47,6 +50,10 @@ static int DefinedHeader(uint32_t headerSize) {
          headerSize == 124;
 }
 
+int HasBitFields(const BmpLayout& layout) {
+  return layout.compression == 3 || layout.compression == 6;
+}
+
 void FixtureColour(int i, unsigned char entry[4]) {
   entry[0] = static_cast<unsigned char>(i * 3);
   entry[1] = static_cast<unsigned char>(255 - i);
@@ -57,7 +64,7 @@ void FixtureColour(int i, unsigned char entry[4]) {
 BmpFixture BuildBmp(const BmpLayout& layout) {
   BmpFixture fixture;
   fixture.colourCount = ColourCount(layout.bitCount);
-  int bitFields = layout.compression == 3;
+  int bitFields = HasBitFields(layout);
   int definedHeader = DefinedHeader(layout.headerSize);
   size_t colourOffset = 14 + layout.headerSize + (bitFields && layout.headerSize == 40 ? 12 : 0);
   fixture.colourOffset = colourOffset;
@@ -121,7 +128,7 @@ BmpFixture ParseBmp(const std::vector<unsigned char>& bytes, BmpLayout* layout) 
   size_t masksAt = definedHeader ? 54 : fixture.pixelOffset - 12;
   for (int i = 0; i < 3; i++) {
     layout->masks[i] =
-        layout->compression == 3 ? GetLE(bytes, masksAt + 4 * static_cast<size_t>(i), 4) : 0;
+        HasBitFields(*layout) ? GetLE(bytes, masksAt + 4 * static_cast<size_t>(i), 4) : 0;
   }
   return fixture;
 }
@@ -161,7 +168,7 @@ std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixtur
     out.insert(out.end(), entry, entry + 3);
     out.push_back(layout.bitCount == 2 ? 0 : 1);
   }
-  int is565 = layout.compression == 3 && layout.masks[0] == 0xF800 && layout.masks[1] == 0x07E0 &&
+  int is565 = HasBitFields(layout) && layout.masks[0] == 0xF800 && layout.masks[1] == 0x07E0 &&
               layout.masks[2] == 0x001F;
   // The picture as shown: the file's bottom row first, unless the source was stored top-down;
   // flip turns it upside down once more.
@@ -192,4 +199,12 @@ std::unique_ptr<unsigned char[]> ExactCopy(const unsigned char* data, size_t len
   std::unique_ptr<unsigned char[]> copy(new unsigned char[length]);
   if (length != 0) memcpy(copy.get(), data, length);
   return copy;
+}
+
+int TakeExactCopy(ZBimage* image, const std::vector<unsigned char>& bmp) {
+  auto exact = ExactCopy(bmp.data(), bmp.size());
+  memset(image, 0, sizeof *image);
+  CaptureMessagesBegin();
+  int taken = ZBmake2(nullptr, image, exact.get(), bmp.size(), 0);
+  return taken && CaptureMessagesTake().empty();
 }

@@ -10,14 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "surface/zbimage.h"
+
 struct BmpLayout {
   uint32_t headerSize;  // information header: 40, 52, 56, 108, 124, or any other
   int32_t width;
   int32_t height;  // negative: rows stored top-down
   uint16_t bitCount;
   uint32_t compression;
-  uint32_t masks[3];  // red, green, blue; written when compression is BI_BITFIELDS
+  uint32_t masks[3];  // red, green, blue; written with bit fields (compression 3, or 6 with alpha)
 };
+
+// 1 when the layout's pixels are bit fields: compression 3, or 6 (masks with an alpha mask).
+int HasBitFields(const BmpLayout& layout);
 
 struct BmpCase {
   const char* name;
@@ -56,6 +61,10 @@ std::vector<unsigned char> ExpectedSave(const BmpLayout& layout, const BmpFixtur
 
 // A heap copy of exactly length bytes, so that a read past the end is caught.
 std::unique_ptr<unsigned char[]> ExactCopy(const unsigned char* data, size_t length);
+
+// Takes an exact-size copy of bmp into image, cleared first; 1 when it was taken and no message
+// was shown.
+int TakeExactCopy(ZBimage* image, const std::vector<unsigned char>& bmp);
 
 // The name of a parameterised case: the name field of its table entry.
 template <class Case>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/bytes.h"
 #include "surface/bmp_intake.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/gdi_probe.h"
@@ -13,6 +14,8 @@ namespace {
 
 const char SHORT_TEXT[] =
     "The picture data ends before the size its headers give; the file is damaged (in ZBmake2)";
+const char NOT_SUPPORTED_TEXT[] = "Not Support Type (in ZBmake2)";
+const char TOO_LARGE_TEXT[] = "The picture is too large to be held (in ZBmake2)";
 const char DIMENSION_TEXT[] =
     "The picture's width or height is zero or out of range; the file is damaged (in ZBmake2)";
 
@@ -54,7 +57,7 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
   EXPECT_EQ(h.biHeight, rows);
   EXPECT_EQ(h.biPlanes, 1);
   EXPECT_EQ(h.biBitCount, layout.bitCount);
-  EXPECT_EQ(h.biCompression, layout.compression == 3 ? 3u : 0u);
+  EXPECT_EQ(h.biCompression, HasBitFields(layout) ? 3u : 0u);
   EXPECT_EQ(h.biSizeImage, fixture.stride * static_cast<size_t>(rows));
   EXPECT_EQ(h.biXPelsPerMeter, 0);
   EXPECT_EQ(h.biYPelsPerMeter, 0);
@@ -68,7 +71,7 @@ TEST_P(IntakeTest, FillsTheRecordAndCopiesThePixels) {
     EXPECT_EQ(image.colors[i].rgbRed, entry[2]) << i;
     EXPECT_EQ(image.colors[i].rgbReserved, layout.bitCount == 2 ? 0 : 1) << i;
   }
-  if (layout.compression == 3) {
+  if (HasBitFields(layout)) {
     uint32_t masks[3];
     memcpy(masks, image.colors, sizeof masks);
     EXPECT_EQ(masks[0], layout.masks[0]);
@@ -143,13 +146,21 @@ const RefusalCase REFUSAL_CASES[] = {
     {"masks_cut", {40, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, 0, 0, 0, 65, SHORT_TEXT},
     {"masks_before_offset0", {64, 3, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, 10, 4, 4, 0, SHORT_TEXT},
     {"pixels_past_end", {40, 3, 2, 24, 0, {}}, 10, 0xFFFFFFF0, 4, 0, SHORT_TEXT},
-    {"too_large",
-     {40, 3, 2, 32, 0, {}},
-     18,
-     0x7FFFFFFF,
-     4,
-     0,
-     "The picture is too large to be held (in ZBmake2)"},
+    // Compressions the intake cannot decode, and codings on bit counts that have none of them.
+    {"rle8_with_24_bits", {40, 3, 2, 24, 1, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"rle4_with_8_bits", {40, 3, 2, 8, 2, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"rle8_with_4_bits", {40, 3, 2, 4, 1, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"bit_fields_with_8_bits", {40, 3, 2, 8, 3, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"bit_fields_with_24_bits", {40, 3, 2, 24, 3, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"alpha_bit_fields_with_2_bits", {40, 3, 2, 2, 6, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"jpeg", {40, 3, 2, 24, 4, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"png", {40, 3, 2, 24, 5, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"compression_0x103", {40, 3, 2, 16, 0x103, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"rle8_top_down", {40, 3, -2, 8, 1, {}}, 0, 0, 0, 0, NOT_SUPPORTED_TEXT},
+    {"rle8_offset_past_end", {40, 3, 2, 8, 1, {}}, 10, 0xFFFFFFF0, 4, 0, SHORT_TEXT},
+    // A few bytes of runs may claim any size: 1 GiB is the most a run-length picture may take.
+    {"rle8_over_1gib", {40, 3, 2, 8, 1, {}}, 18, 0x20000001, 4, 0, TOO_LARGE_TEXT},
+    {"too_large", {40, 3, 2, 32, 0, {}}, 18, 0x7FFFFFFF, 4, 0, TOO_LARGE_TEXT},
 };
 
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -203,6 +214,45 @@ TEST(IntakeColourTable, NonStandardHeaderSizeTakesColoursAtOffset54) {
   FixtureColour(0, entry);
   // Entry 6 of the table read from 54 lies at 78 = 14 + 64, where the fixture's table starts.
   EXPECT_EQ(image.colors[6].rgbBlue, entry[0]);
+  ZBfree(nullptr, &image);
+}
+
+// Editors write only the colour entries a picture uses, its pixels right after them.
+TEST(IntakeColourTable, ShortTableIsTakenWithTheEntriesPastTheEndBlack) {
+  for (uint16_t bitCount : {uint16_t{4}, uint16_t{8}}) {
+    SCOPED_TRACE(bitCount);
+    const int entries = bitCount == 8 ? 6 : 3;
+    BmpFixture full = BuildBmp({40, 9, 1, bitCount, 0, {}});
+    std::vector<unsigned char> bmp(full.bytes.begin(), full.bytes.begin() + 54 + 4 * entries);
+    const unsigned char* pixels = &full.bytes[full.pixelOffset];
+    bmp.insert(bmp.end(), pixels, pixels + full.stride);
+    WriteLE32(&bmp[10], static_cast<uint32_t>(54 + 4 * entries));
+    ZBimage image;
+    ASSERT_EQ(TakeExactCopy(&image, bmp), 1);
+    EXPECT_EQ(memcmp(image.bits, pixels, full.stride), 0);
+    int colourCount = bitCount == 8 ? 256 : 16;
+    for (int i = 0; i < colourCount; i++) {
+      // The table's own entries, then entries read from the pixel bytes, then none: black.
+      size_t at = 54 + 4 * static_cast<size_t>(i);
+      unsigned char expected[3] = {0, 0, 0};
+      if (at + 4 <= bmp.size()) memcpy(expected, &bmp[at], 3);
+      EXPECT_EQ(image.colors[i].rgbBlue, expected[0]) << i;
+      EXPECT_EQ(image.colors[i].rgbGreen, expected[1]) << i;
+      EXPECT_EQ(image.colors[i].rgbRed, expected[2]) << i;
+      EXPECT_EQ(image.colors[i].rgbReserved, 1) << i;
+    }
+    ZBfree(nullptr, &image);
+  }
+}
+
+TEST(IntakeColourTable, ImageWithoutTableNeedsNothingAt54) {
+  // A 1×1 24-bit image of 50 bytes whose pixel lies inside its information header.
+  std::vector<unsigned char> bmp = BuildBmp({40, 1, 1, 24, 0, {}}).bytes;
+  bmp.resize(50);
+  WriteLE32(&bmp[10], 46);
+  ZBimage image;
+  ASSERT_EQ(TakeExactCopy(&image, bmp), 1);
+  EXPECT_EQ(memcmp(image.bits, &bmp[46], 3), 0);
   ZBfree(nullptr, &image);
 }
 
