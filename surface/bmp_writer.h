@@ -1,4 +1,5 @@
-// Writing the current image as a BMP file; 16-bit images are written as 24-bit ones.
+// Writing the current image as a BMP file; 16-bit images are written as 24-bit ones, and 32-bit
+// ones of other than the standard masks as standard 32-bit ones.
 #pragma once
 
 #include "surface/zbimage.h"
@@ -12,8 +13,11 @@ int ZBsave16(HWND hwnd, const char* path, ZBimage* image);
 // Row y of the picture in the order a BMP file stores it (y 0 is the bottom row); stride is the
 // DIB row stride.
 const unsigned char* ZBfileRow(const ZBimage* image, size_t stride, int32_t y);
-// 1 when the pixels of a 16-bit image are read as 5-6-5, 0 for 5-5-5.
-int ZBis565(const ZBimage* image);
-// Converts width 16-bit pixels at in to 3-byte blue, green, red pixels at out, as ZBsave16 writes
-// them.
-void ZBconvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565);
+// 1 when ZBsave writes the image's pixels converted: 16-bit ones, and 32-bit ones whose masks are
+// not the standard ones; 0 when it writes them as they are.
+int ZBconverts(const ZBimage* image);
+// The bits a pixel of the file ZBsave writes for a converted image: 24 for 16 bits, 32 for 32.
+int ZBconvertedBits(const ZBimage* image);
+// Converts one row of a converted image's pixels at in to blue, green, red pixels at out as ZBsave
+// writes them: 3 bytes each for outBits 24, and a 0 byte after them for 32.
+void ZBconvertRow(const ZBimage* image, unsigned char* out, const unsigned char* in, int outBits);

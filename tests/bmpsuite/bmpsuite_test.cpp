@@ -1,8 +1,8 @@
 // The BMP suite (data/, copied from bmpsuite with its README): each picture packed into an EGN file
 // with the project's encoder at test time and loaded as the viewer loads it. Every file is shown or
 // refused as listed below; the good files with a reference PNG in html/ show exactly its pixels;
-// the run-length and bit-field files show the reference of their picture on the pixels they
-// define.
+// the run-length and bit-field files show, and save, the reference of their picture on the pixels
+// they define.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -316,7 +316,7 @@ size_t CountDiffering(const std::vector<uint32_t>& picture, const std::vector<ui
   return differing;
 }
 
-TEST_F(BmpSuiteTest, RunLengthAndBitFieldFilesShowTheirReferencePictures) {
+TEST_F(BmpSuiteTest, RunLengthAndBitFieldFilesShowAndSaveTheirReferencePictures) {
   for (const ReferenceCase& c : REFERENCE_CASES) {
     SCOPED_TRACE(c.file);
     std::string path = SUITE + "/" + c.file;
@@ -337,8 +337,16 @@ TEST_F(BmpSuiteTest, RunLengthAndBitFieldFilesShowTheirReferencePictures) {
     size_t unset = 0;
     EXPECT_EQ(
         CountDiffering(ShownPixels(image), reference, defined, c.channelBits, unsetColour, &unset),
-        c.unsetPixels);
-    EXPECT_EQ(unset, c.unsetPixels);
+        c.unsetPixels)
+        << "shown";
+    EXPECT_EQ(unset, c.unsetPixels) << "shown";
+    // The saved file as another reader sees it: 24 or 32 bits, BI_RGB.
+    std::vector<uint32_t> saved = ImageMagickPixels(folder.Path("saved.bmp"));
+    ASSERT_EQ(saved.size(), reference.size());
+    EXPECT_EQ(CountDiffering(saved, reference, defined, c.channelBits, unsetColour, &unset),
+              c.unsetPixels)
+        << "saved";
+    EXPECT_EQ(unset, c.unsetPixels) << "saved";
     Release(&image);
   }
 }

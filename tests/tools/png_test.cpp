@@ -69,6 +69,7 @@ const PngKindCase PNG_KINDS[] = {
     {"rose24", {"rose:", "BMP3:"}, 8, 2},
     {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}, 8, 2},
     {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}, 8, 2},
+    {"rose4444", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB4444", "BMP:"}, 8, 2},
     {"bits2_w5", {}, 2, 3},
     {"bits4_w1", {}, 4, 3},
     {"bits8_v4_topdown", {}, 8, 3},

@@ -11,8 +11,8 @@ static const unsigned char* PictureRow(const ZBimage& image, uint32_t y) {
 
 static const unsigned char* PicturePngRow(const void* source, uint32_t y, unsigned char* scratch) {
   const ZBimage& image = *static_cast<const ZBimage*>(source);
-  if (image.bitCount != 16) return PictureRow(image, y);
-  ZBconvertRow16(scratch, PictureRow(image, y), image.width, ZBis565(&image));
+  if (!ZBconverts(&image)) return PictureRow(image, y);
+  ZBconvertRow(&image, scratch, PictureRow(image, y), ZBconvertedBits(&image));
   return scratch;
 }
 
@@ -38,7 +38,7 @@ int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
     }
   } else {
     picture.kind = image.bitCount == 32 ? PNG_KIND_BGRX : PNG_KIND_BGR;
-    picture.rowScratchSize = static_cast<size_t>(ZBstride(image.width, 24));
+    picture.rowScratchSize = static_cast<size_t>(ZBstride(image.width, ZBconvertedBits(&image)));
   }
   return PngEncode(picture, level, png, reason);
 }
@@ -47,8 +47,8 @@ void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr) {
   const unsigned char* row = PictureRow(image, y);
   int32_t width = image.width;
   int bits = image.bitCount;
-  if (bits == 16) {
-    ZBconvertRow16(bgr, row, width, ZBis565(&image));
+  if (ZBconverts(&image)) {
+    ZBconvertRow(&image, bgr, row, 24);
     return;
   }
   for (int32_t x = 0; x < width; x++, bgr += 3) {
