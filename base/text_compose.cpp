@@ -7,7 +7,25 @@
 
 #include "platform/win32.h"
 
+// UTF-8: the last character is kept only when all its bytes are within length. A byte that
+// starts no valid sequence (a stray continuation byte) counts as a character of its own.
+static size_t Utf8Boundary(const char* text, size_t length) {
+  if (length == 0) return 0;
+  size_t start = length - 1;
+  // A character has at most three continuation bytes (10xxxxxx) after its first byte.
+  while (start > 0 && length - 1 - start < 3 && (static_cast<BYTE>(text[start]) & 0xC0) == 0x80) {
+    start--;
+  }
+  BYTE first = static_cast<BYTE>(text[start]);
+  size_t characterLength = 1;
+  if (first >= 0xC2 && first <= 0xDF) characterLength = 2;
+  if (first >= 0xE0 && first <= 0xEF) characterLength = 3;
+  if (first >= 0xF0 && first <= 0xF4) characterLength = 4;
+  return length - start < characterLength ? start : length;
+}
+
 size_t CharacterBoundary(const char* text, size_t length) {
+  if (GetACP() == CP_UTF8) return Utf8Boundary(text, length);
   size_t boundary = 0;
   while (boundary < length) {
     size_t characterLength = 1;

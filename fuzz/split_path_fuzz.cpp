@@ -86,12 +86,14 @@ static PathParts CheckedSplit(const std::string& path) {
   if (joined.size() == path.size()) {
     FuzzCheck(joined == path, "the parts do not join back into the path");
   } else {
-    // Only a part that reached its buffer's end may have been cut.
+    // Only a part that reached its buffer's end may have been cut, less the character that did
+    // not fit whole: two bytes at most under code page 932, four under UTF-8.
     FuzzCheck(joined.size() < path.size(), "the parts are longer than the path");
     size_t longest = split.dir.size();
     if (split.name.size() > longest) longest = split.name.size();
     if (split.ext.size() > longest) longest = split.ext.size();
-    FuzzCheck(longest >= PATH_PART_SIZE - 2, "a part was cut short of its buffer");
+    size_t longestCharacter = GetACP() == CP_UTF8 ? 4 : 2;
+    FuzzCheck(longest + longestCharacter >= PATH_PART_SIZE, "a part was cut short of its buffer");
   }
   return split;
 }

@@ -14,9 +14,14 @@
 
 // ---- Implemented by the host ------------------------------------------------------------------
 
-// Called by the layer's main before WinMain. Returns 1 when the host is ready, 0 to end the
-// program with exit code 1.
+// Called by the layer's main before WinMain: takes the host's own options out of the arguments.
+// Returns 1 when the host can go on, 0 to end the program with exit code 1. Opens no display, so
+// a program can answer --help without one.
 int HostInit(int* argc, char*** argv);
+// Called once, before the first window class is registered: opens the display. Without one the
+// host says so on standard error and ends the program with exit code 1, as gtk_init does; nothing
+// of the program's exists yet to be cleaned up.
+void HostStart(void);
 
 // Shows a modal message box and returns the button chosen (IDOK). A host with a display runs a
 // nested loop and calls WmPaintWindows from it, so the windows keep repainting.
@@ -55,8 +60,10 @@ struct HostFileRequest {
 // path in a malloc'd string that the layer frees, or null for Cancel. The layer, not the host,
 // applies the default extension, the path checks and the caller's buffer size.
 char* HostFileDialog(const HostFileRequest* request);
-// OFN_OVERWRITEPROMPT: path exists; returns 1 to overwrite it, 0 to give up.
-int HostConfirmOverwrite(HWND owner, const char* path);
+// OFN_OVERWRITEPROMPT: path exists; returns 1 to overwrite it, 0 to give up. title is the save
+// dialog's (may be null). A host with a display asks already while its dialog is open, about the
+// path WmPathWithDefaultExtension gives, so that No goes back to the dialog as on Windows.
+int HostConfirmOverwrite(HWND owner, const char* title, const char* path);
 
 // Called by GetMessageA when the queue is empty and no window needs painting. Blocks until the
 // host has delivered input through WmInput* (or something else happened that may have queued
@@ -94,6 +101,10 @@ void WmInputMenuBarHeight(HWND hwnd, int height);
 // Sends WM_PAINT to every visible window that needs painting. Hosts call it from the nested
 // loops of modal dialogs and message boxes.
 void WmPaintWindows(void);
+
+// The path a file dialog takes for chosen: defExt (may be null or "") appended after a dot when
+// the file name has no extension. malloc'd; null when memory ran out.
+char* WmPathWithDefaultExtension(const char* chosen, const char* defExt);
 
 // The window's menu bar, for a host to build its own: items of a menu by position (0-based).
 struct WmMenuEntry {

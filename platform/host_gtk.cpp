@@ -26,13 +26,17 @@ GtkWindow* HostGtkParent(HWND owner) {
 char* HostGtkText(const char* text) { return g_utf8_make_valid(text != nullptr ? text : "", -1); }
 
 int HostInit(int* argc, char*** argv) {
-  if (!gtk_init_check(argc, argv)) {
-    fprintf(stderr, "%s: cannot open the display\n", *argc > 0 ? (*argv)[0] : "morvane-load");
-    return 0;
+  g_set_prgname(*argc > 0 ? (*argv)[0] : "morvane-load");
+  return gtk_parse_args(argc, argv);
+}
+
+void HostStart(void) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    fprintf(stderr, "%s: cannot open the display\n", g_get_prgname());
+    exit(1);
   }
   // GTK takes the user's locale; the system's text formatting stays that of C.
   setlocale(LC_NUMERIC, "C");
-  return 1;
 }
 
 // ---- Keys -------------------------------------------------------------------------------------

@@ -18,9 +18,15 @@ static void OnResponse(GtkDialog*, gint response, gpointer data) {
   state->response = response;
 }
 
+// Escape, Alt+F4 and the close box send a delete event: the dialog answers it with
+// GTK_RESPONSE_DELETE_EVENT, and by default GTK would then destroy the dialog under its caller,
+// which destroys it once, itself.
+static gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
 int HostGtkRunModal(GtkWidget* dialog) {
   ModalState state = {0, GTK_RESPONSE_NONE};
   gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &state);
+  gulong keeper = g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_present(GTK_WINDOW(dialog));
   // The loop of a modal Win32 dialog: input for the owner is held back (GTK's grab), but what
@@ -29,6 +35,7 @@ int HostGtkRunModal(GtkWidget* dialog) {
     g_main_context_iteration(nullptr, TRUE);
     WmPaintWindows();
   }
+  g_signal_handler_disconnect(dialog, keeper);
   g_signal_handler_disconnect(dialog, handler);
   return state.response;
 }
@@ -89,9 +96,44 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 
 // ---- Open and save dialogs ----------------------------------------------------------------------
 
-// The path GTK's own overwrite question was answered for in the last save dialog: the layer's
-// question about the same path is not asked twice.
+// The path whose overwrite question was answered Yes while the last save dialog was open: the
+// layer's question about the same path is not asked twice.
 static gchar* confirmedPath;
+
+// The question of OFN_OVERWRITEPROMPT, captioned with the save dialog's title as on Windows.
+static int AskReplace(GtkWindow* parent, const char* title, const char* path) {
+  char* shown = HostGtkText(path);
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+                             "%s already exists.\nDo you want to replace it?", shown);
+  g_free(shown);
+  gtk_window_set_title(GTK_WINDOW(dialog), title);
+  AddIcon(dialog, "dialog-warning");
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+  int replace = HostGtkRunModal(dialog) == GTK_RESPONSE_YES;
+  gtk_widget_destroy(dialog);
+  return replace;
+}
+
+static char* DialogTitle(const char* title, int save) {
+  return HostGtkText(title != nullptr ? title : save ? "Save As" : "Open");
+}
+
+// Asked while the save dialog stays open, about the path the layer will take (the default
+// extension on the name), so that No goes back to the dialog.
+static int MayReplace(GtkWidget* chooser, const HostFileRequest* request, const char* filename) {
+  char* path = WmPathWithDefaultExtension(filename, request->defExt);
+  if (path == nullptr) return 0;
+  int replace = 1;
+  if (g_file_test(path, G_FILE_TEST_EXISTS) && !g_file_test(path, G_FILE_TEST_IS_DIR)) {
+    char* title = DialogTitle(request->title, 1);
+    replace = AskReplace(GTK_WINDOW(chooser), title, path);
+    g_free(title);
+    if (replace) confirmedPath = g_strdup(path);
+  }
+  free(path);
+  return replace;
+}
 
 // Win32 patterns match without case ("*.EGN" takes pic.egn).
 static gboolean MatchesPattern(const GtkFileFilterInfo* info, gpointer pattern) {
@@ -159,7 +201,7 @@ static void SetInitialFile(GtkFileChooser* chooser, const char* initialFile, int
 
 char* HostFileDialog(const HostFileRequest* request) {
   int save = request->save;
-  char* title = HostGtkText(request->title != nullptr ? request->title : save ? "Save As" : "Open");
+  char* title = DialogTitle(request->title, save);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title, HostGtkParent(request->owner),
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
@@ -171,40 +213,31 @@ char* HostFileDialog(const HostFileRequest* request) {
   AddFilters(chooser, request->filter, request->filterIndex);
   SetInitialFile(chooser, request->initialFile != nullptr ? request->initialFile : "", save);
   int askOverwrite = save && (request->flags & OFN_OVERWRITEPROMPT);
-  gtk_file_chooser_set_do_overwrite_confirmation(chooser, askOverwrite);
 
   g_free(confirmedPath);
   confirmedPath = nullptr;
   char* chosen = nullptr;
-  if (HostGtkRunModal(dialog) == GTK_RESPONSE_ACCEPT) {
+  int answered = 0;
+  while (!answered && HostGtkRunModal(dialog) == GTK_RESPONSE_ACCEPT) {
     gchar* filename = gtk_file_chooser_get_filename(chooser);
-    if (filename != nullptr) {
+    answered = filename == nullptr || !askOverwrite || MayReplace(dialog, request, filename);
+    if (answered && filename != nullptr) {
       size_t size = strlen(filename) + 1;
       chosen = static_cast<char*>(malloc(size));
       if (chosen != nullptr) memcpy(chosen, filename, size);
-      if (askOverwrite && g_file_test(filename, G_FILE_TEST_EXISTS)) {
-        confirmedPath = filename;
-      } else {
-        g_free(filename);
-      }
     }
+    g_free(filename);
   }
   gtk_widget_destroy(dialog);
   return chosen;
 }
 
-// Asked by the layer once the default extension is on the name: only a path that GTK did not
-// already ask about gets a question of its own.
-int HostConfirmOverwrite(HWND owner, const char* path) {
+// Asked by the layer once the default extension is on the name: only a path that was not
+// already asked about while the dialog was open gets a question of its own.
+int HostConfirmOverwrite(HWND owner, const char* title, const char* path) {
   if (confirmedPath != nullptr && strcmp(confirmedPath, path) == 0) return 1;
-  char* shown = HostGtkText(path);
-  GtkWidget* dialog = gtk_message_dialog_new(
-      HostGtkParent(owner), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
-      "%s already exists.\nDo you want to replace it?", shown);
-  g_free(shown);
-  AddIcon(dialog, "dialog-warning");
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
-  int replace = HostGtkRunModal(dialog) == GTK_RESPONSE_YES;
-  gtk_widget_destroy(dialog);
+  char* caption = DialogTitle(title, 1);
+  int replace = AskReplace(HostGtkParent(owner), caption, path);
+  g_free(caption);
   return replace;
 }

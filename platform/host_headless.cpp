@@ -18,6 +18,7 @@ static std::deque<DialogAnswer> dialogScript;
 static std::vector<HeadlessDialogCall> dialogCalls;
 
 int HostInit(int*, char***) { return 1; }
+void HostStart(void) {}
 void HostWindowCreated(HWND) {}
 void HostWindowDestroyed(HWND) {}
 void HostWindowShown(HWND, int) {}
@@ -66,7 +67,7 @@ char* HostFileDialog(const HostFileRequest* request) {
   return chosen;
 }
 
-int HostConfirmOverwrite(HWND, const char*) {
+int HostConfirmOverwrite(HWND, const char*, const char*) {
   if (!dialogCalls.empty()) dialogCalls.back().overwritePrompted = 1;
   return 1;
 }

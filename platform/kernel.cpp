@@ -10,13 +10,13 @@
 #include "platform/layer_testing.h"
 #include "platform/win32.h"
 
-enum { CODE_PAGE_UTF8 = 65001, CODE_PAGE_SHIFT_JIS = 932 };
+enum { CODE_PAGE_SHIFT_JIS = 932 };
 
 // Paths on Linux are UTF-8, which is therefore the ANSI code page.
-static UINT currentCodePage = CODE_PAGE_UTF8;
+static UINT currentCodePage = CP_UTF8;
 
 void PlatformSetCodePage(UINT codePage) {
-  if (codePage == CODE_PAGE_UTF8 || codePage == CODE_PAGE_SHIFT_JIS) currentCodePage = codePage;
+  if (codePage == CP_UTF8 || codePage == CODE_PAGE_SHIFT_JIS) currentCodePage = codePage;
 }
 
 UINT WINAPI GetACP(void) { return currentCodePage; }

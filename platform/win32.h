@@ -165,6 +165,26 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes in a
 static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes in a BMP file");
 static_assert(offsetof(BITMAPINFO, bmiColors) == 40, "colour table follows the header directly");
 
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME;
+
+#define MAX_PATH 260
+
+typedef struct _WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  char cFileName[MAX_PATH];
+  char cAlternateFileName[14];
+} WIN32_FIND_DATAA, *LPWIN32_FIND_DATAA;
+
 typedef struct tagOFNA {
   DWORD lStructSize;
   HWND hwndOwner;
@@ -277,6 +297,11 @@ typedef struct tagOFNA {
 
 // Kernel.
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define CP_UTF8 65001
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 // USER32
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
@@ -343,6 +368,15 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 UINT WINAPI GetACP(void);
 BOOL WINAPI IsDBCSLeadByte(BYTE testChar);
 BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags);
+DWORD WINAPI GetFileAttributesA(LPCSTR fileName);
+HANDLE WINAPI FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);
+BOOL WINAPI FindNextFileA(HANDLE findFile, LPWIN32_FIND_DATAA findData);
+BOOL WINAPI FindClose(HANDLE findFile);
+
+// The program's arguments in the ANSI code page, as the C runtime keeps them on Windows; set by
+// the layer's main.
+extern int __argc;
+extern char** __argv;
 
 // The program's entry point, called by the layer's main as the C runtime does on Windows.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);

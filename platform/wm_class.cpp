@@ -3,6 +3,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "platform/host.h"
 #include "platform/wm_internal.h"
 
 // Win32 hands out string atoms from 0xC000 up.
@@ -24,7 +25,15 @@ const WmClass* WmFindClass(LPCSTR name) {
   return nullptr;
 }
 
+// The display is opened with the first class, as a Win32 program meets the window system only
+// when it first uses it.
+static int hostStarted;
+
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass) {
+  if (!hostStarted) {
+    HostStart();
+    hostStarted = 1;
+  }
   if (wndClass == nullptr || wndClass->lpfnWndProc == nullptr ||
       wndClass->lpszClassName == nullptr || WmIsIntegerName(wndClass->lpszClassName) ||
       WmFindClass(wndClass->lpszClassName) != nullptr) {

@@ -36,8 +36,7 @@ static int FolderExists(const char* path) {
   return exists;
 }
 
-// The chosen path with the default extension appended when its name has none; malloc'd.
-static char* WithDefaultExtension(const char* chosen, const char* defExt) {
+char* WmPathWithDefaultExtension(const char* chosen, const char* defExt) {
   size_t length = strlen(chosen);
   int append =
       defExt != nullptr && defExt[0] != '\0' && strchr(chosen + NameOffset(chosen), '.') == nullptr;
@@ -59,7 +58,7 @@ static int Acceptable(const OPENFILENAMEA* ofn, int save, const char* path) {
   if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !FolderExists(path)) return 0;
   if ((ofn->Flags & OFN_FILEMUSTEXIST) && !IsFile(path)) return 0;
   if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && IsFile(path) &&
-      !HostConfirmOverwrite(ofn->hwndOwner, path)) {
+      !HostConfirmOverwrite(ofn->hwndOwner, ofn->lpstrTitle, path)) {
     return 0;
   }
   return 1;
@@ -92,7 +91,7 @@ static BOOL RunFileDialog(LPOPENFILENAMEA ofn, int save) {
     free(chosen);
     return FALSE;
   }
-  char* path = WithDefaultExtension(chosen, ofn->lpstrDefExt);
+  char* path = WmPathWithDefaultExtension(chosen, ofn->lpstrDefExt);
   free(chosen);
   if (path == nullptr) return FALSE;
   BOOL result = FALSE;

@@ -7,6 +7,7 @@
 #include "base/program_name.h"
 #include "ui/file_dialog.h"
 #include "ui/paint.h"
+#include "ui/queue_paths.h"
 #include "ui/save_commands.h"
 #include "viewer/file_queue.h"
 
@@ -45,7 +46,7 @@ void UpdateOptionMenu(HWND hwnd) {
 
 // The window is resized and repainted only when the queue has shown an image; otherwise the
 // queue's title and the loader's message are all the user sees.
-static void ShowNextImage(HWND hwnd, int advance) {
+void ShowNextImage(HWND hwnd, int advance) {
   if (QueueShowNext(hwnd, &currentImage, advance) != 1) return;
   FitWindowToImage(hwnd, &currentImage);
   PaintImage(hwnd, &currentImage);
@@ -67,13 +68,15 @@ static void LoadFileCommand(HWND hwnd) {
   ShowNextImage(hwnd, 1);
 }
 
-// Pushed in the order the drop lists them, so the one listed last is shown first.
+// Pushed in the order the drop lists them, so the one listed last is shown first; a folder
+// stands for its EGN files.
 static void DropFiles(HWND hwnd, HDROP drop) {
   UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT index = 0; index < count; index++) {
     DragQueryFileA(drop, index, openPath, sizeof openPath);
-    QueuePush(hwnd, openPath);
+    QueuePath(hwnd, openPath);
   }
+  MarkFolder(openPath, sizeof openPath);
   DragFinish(drop);
   ShowNextImage(hwnd, 1);
 }

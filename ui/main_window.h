@@ -15,6 +15,9 @@ HWND CreateMainWindow(HINSTANCE instance, HINSTANCE prevInstance, int cmdShow);
 // Runs the message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop(void);
 
+// Shows the next picture of the queue; the window is fitted and painted when one was shown.
+void ShowNextImage(HWND hwnd, int advance);
+
 // The window procedure: the menu commands, the keys Space, Enter, S and E, both mouse buttons,
 // dropped files, painting, and the release of the image and the queue when the window goes.
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,65 @@
-// The program's entry point: the main window, then the message loop until the window is closed.
-#include "ui/main_window.h"
+// The program's entry point: the options that only print, the main window, the files and folders
+// of the command line, then the message loop until the window is closed.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
+#include "ui/main_window.h"
+#include "ui/queue_paths.h"
+
+static const char USAGE[] =
+    "Usage: morvane-load [FILE | FOLDER]...\n"
+    "Shows EGN pictures one after another and saves them as BMP files.\n"
+    "\n"
+    "Each FILE is queued; each FOLDER queues its .EGN files in name order. The first file given\n"
+    "shows first; a click, Space or Enter shows the next. Paths after -- are never options.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+enum { EXIT_USAGE = 2 };
+
+// The paths of the command line, in its order, without the options. Returns -1 when the program
+// is to end at once with *exitCode: after --help or --version, or an unknown option.
+static int ReadCommandLine(int argc, char** argv, char** paths, int* exitCode) {
+  int count = 0;
+  int optionsEnded = 0;
+  for (int i = 1; i < argc; i++) {
+    const char* argument = argv[i];
+    if (optionsEnded || strncmp(argument, "--", 2) != 0) {
+      paths[count++] = argv[i];
+    } else if (strcmp(argument, "--") == 0) {
+      optionsEnded = 1;
+    } else if (strcmp(argument, "--help") == 0) {
+      fputs(USAGE, stdout);
+      *exitCode = 0;
+      return -1;
+    } else if (strcmp(argument, "--version") == 0) {
+      printf("morvane-load %s\n", MORVANE_VERSION);
+      *exitCode = 0;
+      return -1;
+    } else {
+      fprintf(stderr, "morvane-load: unknown option %s\nTry morvane-load --help.\n", argument);
+      *exitCode = EXIT_USAGE;
+      return -1;
+    }
+  }
+  return count;
+}
+
+// The options are answered before any window exists, so they need no display.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR, int cmdShow) {
-  if (!CreateMainWindow(instance, prevInstance, cmdShow)) return 0;
-  return RunMessageLoop();
+  char** paths = static_cast<char**>(calloc(static_cast<size_t>(__argc) + 1, sizeof(char*)));
+  if (paths == nullptr) return 1;
+  int exitCode = 0;
+  int count = ReadCommandLine(__argc, __argv, paths, &exitCode);
+  if (count >= 0) {
+    HWND hwnd = CreateMainWindow(instance, prevInstance, cmdShow);
+    if (hwnd != nullptr) {
+      QueueArguments(hwnd, count, paths);
+      exitCode = RunMessageLoop();
+    }
+  }
+  free(paths);
+  return exitCode;
 }

@@ -12,6 +12,10 @@ namespace {
 
 // 表 in code page 932: lead byte 0x95, second byte 0x5C.
 #define HYO "\x95\x5C"
+// é, あ and 😀 in UTF-8: two, three and four bytes.
+#define E_ACUTE "\xC3\xA9"
+#define A_HIRAGANA "\xE3\x81\x82"
+#define SMILE "\xF0\x9F\x98\x80"
 
 struct BoundaryCase {
   int codePage932;
@@ -23,6 +27,15 @@ struct BoundaryCase {
 const BoundaryCase BOUNDARY_CASES[] = {
     {0, "abc", 3, 3},
     {0, "abc", 2, 2},
+    {0, "a" E_ACUTE, 2, 1},
+    {0, "a" E_ACUTE, 3, 3},
+    {0, A_HIRAGANA A_HIRAGANA, 4, 3},
+    {0, A_HIRAGANA A_HIRAGANA, 5, 3},
+    {0, A_HIRAGANA A_HIRAGANA, 6, 6},
+    {0, "x" SMILE, 4, 1},
+    {0, "x" SMILE, 5, 5},
+    {0, "\x80\x80\x80\x80\x80", 5, 5},  // stray continuation bytes stay, byte by byte
+    {0, "a\xFF", 2, 2},                 // neither is a first byte: a byte of its own
     {0,
      "\x95\x5C"
      "ab",
@@ -59,6 +72,8 @@ const ComposeCase COMPOSE_CASES[] = {
     {0, 6, "abcd", "[abcd", 0},
     {0, 5, "abc", "[abc", 0},
     {0, 1, "abc", "", 0},
+    {0, 6, "ab" A_HIRAGANA, "[ab", 0},  // a long UTF-8 title never ends in half a character
+    {0, 7, "ab" A_HIRAGANA, "[ab" A_HIRAGANA, 0},
     {1, 7, "ab" HYO "c", "[ab" HYO "c", 0},
     {1, 6, "ab" HYO "c", "[ab" HYO, 0},
     {1, 5, "ab" HYO "c", "[ab", 0},
