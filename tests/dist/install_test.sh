@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: both programs, a desktop entry that validates, the
+# EGN MIME type found for .EGN and .egn alike by the desktop's own tools, the hicolor icons and
+# the man pages.
+# Usage: install_test.sh BUILD-DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+CHECK_NAME=desktop_install
+. "$(dirname "$0")/../support/check_helpers.sh"
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
+share=$prefix/share
+
+for program in morvane-load egntool; do
+  [ -x "$prefix/bin/$program" ] || fail "$program is not installed"
+done
+"$prefix/bin/morvane-load" --version | grep -q '^morvane-load [0-9]' ||
+  fail "the installed viewer does not tell its version"
+
+desktop-file-validate "$share/applications/morvane-load.desktop" ||
+  fail "the desktop entry does not validate"
+
+# The desktop's MIME database built from the installed type, looked up as a file manager does.
+update-mime-database "$share/mime" || fail "update-mime-database failed"
+export XDG_DATA_DIRS=$share XDG_DATA_HOME=$work/no-user-data
+for name in x.EGN x.egn Picture.Egn; do
+  printf 'no magic in EGN files' >"$work/$name"
+  type=$(xdg-mime query filetype "$work/$name")
+  [ "$type" = image/x-egn ] || fail "xdg-mime gives '$type' for $name"
+done
+grep -qx 'MimeType=image/x-egn;' "$share/applications/morvane-load.desktop" ||
+  fail "the desktop entry does not open image/x-egn"
+
+for size in 16 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x$size/apps/morvane-load.png
+  [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x$size" ] ||
+    fail "icon $icon is not a ${size}x$size PNG"
+done
+# The 32 x 32 icon is the program's icon resource itself, pixel for pixel.
+[ "$(compare -metric AE "ico:$(dirname "$0")/../../ui/FirstIco.ico" \
+  "$share/icons/hicolor/32x32/apps/morvane-load.png" null: 2>&1)" = 0 ] ||
+  fail "the 32x32 icon differs from the icon resource"
+
+for page in morvane-load egntool; do
+  file=$share/man/man1/$page.1
+  [ -s "$file" ] || fail "no man page for $page"
+  warnings=$(groff -man -Tutf8 -ww -z "$file" 2>&1)
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+echo "desktop install: all checks passed"
