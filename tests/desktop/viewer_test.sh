@@ -17,6 +17,7 @@ trap cleanup EXIT
 
 CHECK_NAME=desktop_viewer
 . "$(dirname "$0")/../support/check_helpers.sh"
+. "$(dirname "$0")/desktop_helpers.sh"
 
 # A failure leaves a screenshot of the whole display behind for diagnosis.
 on_failure() {
@@ -26,33 +27,6 @@ on_failure() {
   return 0
 }
 
-# The first window whose title matches the regular expression, on stdout.
-window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
-# Waits for a window titled exactly TEXT and prints its id.
-wait_window() {
-  local pattern
-  pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
-  wait_until 15 has_window "$pattern" || fail "no window titled '$1'"
-  window_named "$pattern"
-}
-
-# close_with KEY KEY-NAME WINDOW NAME: KEY in a dialog until it has closed. A press can be taken
-# by the location field's completion popup, so it is repeated, a few times at most.
-window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
-close_with() {
-  local try
-  for try in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$3" key "$1" 2>/dev/null || true
-    wait_until 3 window_gone "$3" && return 0
-  done
-  fail "the dialog '$4' did not close on $2"
-}
-# dismiss / confirm WINDOW NAME: Escape / Enter.
-dismiss() { close_with Escape Escape "$@"; }
-confirm() { close_with Return Enter "$@"; }
-
 # The size and offset of the black area of a screenshot: "W H X Y".
 black_area() {
   convert "$1" -fill white +opaque black -bordercolor white -border 1 -format '%@' info: |
@@ -61,11 +35,7 @@ black_area() {
 
 # ---- A display of our own, a viewer in it ----------------------------------------------------
 mkdir -p "$work/pictures" "$work/start" "$work/reference"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+start_display
 
 # The test pictures: ImageMagick's rose as a BMP file packed into an EGN file, and a file that
 # is no EGN file.

@@ -1,0 +1,41 @@
+# Helpers for the checks that drive the desktop viewer in a display of their own; sourced after
+# tests/support/check_helpers.sh, with work set to the check's scratch folder.
+#   start_display             Xvfb on a free display; exports DISPLAY and a quiet GTK setting
+#   window_named REGEX        the first window whose title matches, on stdout
+#   title_is WINDOW TEXT      the window's title is exactly TEXT
+#   wait_window TEXT [SECS]   waits for a window titled exactly TEXT and prints its id
+#   window_gone WINDOW        the window no longer exists
+#   dismiss / confirm WINDOW NAME   Escape / Enter in a dialog until it has closed
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+}
+
+window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
+exact_title() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')"; }
+wait_window() {
+  local pattern
+  pattern=$(exact_title "$1")
+  wait_until "${2:-15}" has_window "$pattern" || fail "no window titled '$1'"
+  window_named "$pattern"
+}
+
+# A press can be taken by the location field's completion popup, so it is repeated, a few times
+# at most.
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+close_with() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$3" key "$1" 2>/dev/null || true
+    wait_until "${KEY_WAIT:-3}" window_gone "$3" && return 0
+  done
+  fail "the dialog '$4' did not close on $2"
+}
+dismiss() { close_with Escape Escape "$@"; }
+confirm() { close_with Return Enter "$@"; }
