@@ -1,11 +1,22 @@
 # Helpers for the checks that drive the desktop viewer in a display of their own; sourced after
-# tests/support/check_helpers.sh, with work set to the check's scratch folder.
+# tests/support/check_helpers.sh. Sourcing makes the scratch folder $work; on exit the processes
+# in source_pid, viewer_pid and xvfb_pid (a check empties one it has waited for) are ended and
+# the folder is removed.
 #   start_display             Xvfb on a free display; exports DISPLAY and a quiet GTK setting
 #   window_named REGEX        the first window whose title matches, on stdout
 #   title_is WINDOW TEXT      the window's title is exactly TEXT
 #   wait_window TEXT [SECS]   waits for a window titled exactly TEXT and prints its id
 #   window_gone WINDOW        the window no longer exists
 #   dismiss / confirm WINDOW NAME   Escape / Enter in a dialog until it has closed
+
+work=$(mktemp -d)
+source_pid= viewer_pid= xvfb_pid=
+end_check() {
+  local pid
+  for pid in $source_pid $viewer_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap end_check EXIT
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -6,15 +6,6 @@
 set -euo pipefail
 viewer=$1 egntool=$2 closer=$3
 
-work=$(mktemp -d)
-xvfb_pid= viewer_pid=
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 CHECK_NAME=desktop_viewer
 . "$(dirname "$0")/../support/check_helpers.sh"
 . "$(dirname "$0")/desktop_helpers.sh"

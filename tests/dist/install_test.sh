@@ -5,10 +5,9 @@
 # Usage: install_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 CHECK_NAME=desktop_install
 . "$(dirname "$0")/../support/check_helpers.sh"
+. "$(dirname "$0")/dist_helpers.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"

@@ -5,13 +5,11 @@
 # Usage: package_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 CHECK_NAME=debian_package
 . "$(dirname "$0")/../support/check_helpers.sh"
+. "$(dirname "$0")/dist_helpers.sh"
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+run_cpack "$build"
 package=$(ls "$work"/packages/morvane-load_*.deb)
 dpkg-deb --field "$package" Package | grep -qx morvane-load || fail "not the morvane-load package"
 

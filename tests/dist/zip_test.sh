@@ -4,13 +4,11 @@
 # Usage: zip_test.sh BUILD-DIR OBJDUMP
 set -euo pipefail
 build=$1 objdump=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 CHECK_NAME=windows_zip
 . "$(dirname "$0")/../support/check_helpers.sh"
+. "$(dirname "$0")/dist_helpers.sh"
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+run_cpack "$build"
 zip=$(ls "$work"/packages/morvane-load-*-windows-x86.zip)
 python3 -m zipfile -e "$zip" "$work/unpacked" || fail "cannot unpack $zip"
 [ "$(cd "$work/unpacked" && ls)" = "$(printf 'README.txt\nmorvane-load.exe')" ] ||
