@@ -104,4 +104,5 @@ wait "$viewer_pid" || status=$?
 viewer_pid=
 [ "$status" -eq 0 ] || fail "exit status $status (99: valgrind found errors)"
 grep -q 'ERROR SUMMARY: 0 errors' "$work/valgrind.log" || fail "valgrind found errors"
+! grep -E 'CRITICAL|WARNING' "$work/viewer.log" >&2 || fail "GLib or GTK complained"
 echo "desktop dialogs: all checks passed"
