@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: both programs, a desktop entry that validates, the
-# EGN MIME type found for .EGN and .egn alike by the desktop's own tools, the hicolor icons and
-# the man pages.
+# EGN MIME type found for .EGN and .egn alike by the desktop's own tools, a thumbnailer entry
+# whose command line, run as a file manager runs it, makes a PNG of the size asked for, the
+# hicolor icons and the man pages.
 # Usage: install_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
@@ -32,6 +33,27 @@ for name in x.EGN x.egn Picture.Egn; do
 done
 grep -qx 'MimeType=image/x-egn;' "$share/applications/morvane-load.desktop" ||
   fail "the desktop entry does not open image/x-egn"
+
+# The thumbnailer: its Exec line split into words and its codes filled in, run without a shell
+# from another folder, with the installed programs first on PATH.
+entry=$share/thumbnailers/morvane-load.thumbnailer
+grep -qx 'MimeType=image/x-egn;' "$entry" || fail "the thumbnailer is not for image/x-egn"
+convert logo: -resize 50% BMP3:"$work/logo.bmp"
+"$prefix/bin/egntool" pack -q "$work/logo.bmp" || fail "egntool pack failed"
+read -r -a exec_words < <(sed -n 's/^Exec=//p' "$entry")
+command=()
+for word in "${exec_words[@]}"; do
+  case $word in
+    %s) command+=(128) ;;
+    %i) command+=("$work/logo.EGN") ;;
+    %o) command+=("$work/thumbnail.png") ;;
+    *) command+=("$word") ;;
+  esac
+done
+(cd / && PATH=$prefix/bin:$PATH "${command[@]}") || fail "the thumbnailer failed: ${command[*]}"
+pngcheck -q "$work/thumbnail.png" >/dev/null || fail "the thumbnail is no valid PNG"
+[ "$(identify -format '%wx%h' "$work/thumbnail.png")" = 128x96 ] ||
+  fail "thumbnail of $(identify -format '%wx%h' "$work/thumbnail.png") for 320x240 at size 128"
 
 for size in 16 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/morvane-load.png
