@@ -215,6 +215,10 @@ TEST_F(QueueTest, TitlesOfLongPathsAreCutToTheTitleBuffer) {
     EXPECT_LE(title.size(), 255u);
     EXPECT_GE(title.size(), 253u);
     EXPECT_EQ(full.compare(0, title.size(), title), 0);
+    // Under UTF-8 the cut falls before a character's first byte, never after a part of it.
+    if (GetACP() == CP_UTF8) {
+      EXPECT_NE(static_cast<unsigned char>(full[title.size()]) & 0xC0, 0x80);
+    }
   }
 }
 
