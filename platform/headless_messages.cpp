@@ -1,6 +1,8 @@
 // The headless host's HostMessageBox: no display, so the box is recorded and answered OK.
 #include "platform/headless_messages.h"
 
+#include <errno.h>
+
 #include <utility>
 
 #include "platform/host.h"
@@ -9,12 +11,15 @@ static std::vector<HeadlessMessage> recordedMessages;
 static FILE* echoStream = nullptr;
 
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  HeadlessMessage message = {text, caption, type, owner};
+  int error = errno;
+  HeadlessMessage message = {text, caption, type, owner, error};
   recordedMessages.push_back(std::move(message));
   if (echoStream != nullptr) {
     fprintf(echoStream, "%s\n", text);
     fflush(echoStream);
   }
+  // Recording the box leaves errno as the caller had it.
+  errno = error;
   return IDOK;
 }
 

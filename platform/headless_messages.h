@@ -13,6 +13,9 @@ struct HeadlessMessage {
   std::string text, caption;
   UINT style;
   HWND owner;
+  // errno as the box was shown: for a box that reports a failure of the system, its reason when
+  // the caller cleared errno before the work that failed.
+  int error;
 };
 
 // The message boxes shown since the last take, oldest first; the record is emptied.

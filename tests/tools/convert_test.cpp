@@ -128,7 +128,8 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
     EXPECT_EQ(lines[i], "egntool: " + path + ": " + WithPath(bad[i].message, path));
   }
   std::string missing = folder.Path("missing.egn");
-  EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing + " ");
+  EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing +
+                          " : No such file or directory");
   EXPECT_EQ(ReadFileBytes(folder.Path("good.BMP")),
             Expected(BuildBmp({40, 4, 3, 24, 0, {}}).bytes));
   std::vector<std::string> names = FolderNames(folder.path);
@@ -144,7 +145,7 @@ TEST(Convert, ExistingOutputNeedsForceAndOutputFolder) {
   WriteFileBytes(source, PackedEgn(BuildBmp({40, 6, 2, 24, 0, {}}).bytes, 4, 0));
   WriteFileBytes(folder.Path("pic.BMP"), {1, 2, 3});
   ToolRun kept = RunEgntool({"convert", "-q", source});
-  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.status, 0);
   EXPECT_EQ(ReadFileBytes(folder.Path("pic.BMP")), (std::vector<unsigned char>{1, 2, 3}));
   ToolRun forced = RunEgntool({"convert", "-q", "--force", source});
   EXPECT_EQ(forced.status, 0) << forced.err;
@@ -167,8 +168,9 @@ TEST(Convert, UnwritableOutputGivesTheOpenError) {
   ToolRun run = RunEgntool({"convert", "-o", notAFolder, source});
   EXPECT_EQ(run.status, 1);
   std::string target = notAFolder + "/pic.BMP";
-  EXPECT_EQ(TextLines(run.err).at(0),
-            "egntool: " + source + ": File Not Found : at open write file [" + target + "]");
+  EXPECT_EQ(TextLines(run.err).at(0), "egntool: " + source +
+                                          ": File Not Found : at open write file [" + target +
+                                          "]: Not a directory");
 }
 
 TEST(Convert, NoFilesIsBadUsage) { EXPECT_EQ(RunEgntool({"convert"}).status, 2); }

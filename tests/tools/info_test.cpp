@@ -55,7 +55,9 @@ TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
     arguments.push_back(folder.Path(file.name));
   }
   ToolRun run = RunEgntool(arguments);
-  ASSERT_EQ(run.status, 0) << run.err;
+  // Described, but not as pictures: every file but the last failed.
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(TextLines(run.err).size(), 4u) << run.err;
   std::vector<std::string> lines = TextLines(run.out);
   ASSERT_EQ(lines.size(), 5u) << run.out;
   for (size_t i = 0; i < lines.size(); i++) {
@@ -95,30 +97,36 @@ TEST(EgntoolInfo, JsonLinesParse) {
   }
   WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});
   arguments.push_back(folder.Path("t.EGN"));
+  arguments.push_back(folder.Path("missing.EGN"));
   ToolRun run = RunEgntool(arguments);
-  ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(TextLines(run.out).size(), 7u) << run.out;
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_EQ(TextLines(run.out).size(), 8u) << run.out;
   // A strict parser reads every line and gives back the fields.
   const char* script =
       "import json, sys\n"
       "for line in sys.stdin:\n"
       "    o = json.loads(line)\n"
+      "    if 'form' not in o:\n"
+      "        print(o['file'].rsplit('/', 1)[1], 'error:', o['error'])\n"
+      "        continue\n"
       "    b = o['bmp']\n"
       "    print(o['file'].rsplit('/', 1)[1], o['form'], o['set'], o['offsetBits'], "
       "o['minLength'], o['type'],\n"
       "          o['expandedSize'], o['expanded'], b and (b['width'], b['height'], b['bitCount'], "
-      "b['compression']))\n";
+      "b['compression']), o.get('error'))\n";
   ToolRun parsed = RunProgram("python3", {"-c", script}, run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   std::vector<std::string> fields = TextLines(parsed.out);
-  ASSERT_EQ(fields.size(), 7u) << parsed.out;
-  EXPECT_EQ(fields[0], "plain.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[1], "quo\"te.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[2], "back\\slash.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[3], "tab\t.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[4], "bad\xEF\xBF\xBD.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[5], "日本.EGN short 2 10 3 0 78 True (3, 2, 24, 0)");
-  EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None");
+  ASSERT_EQ(fields.size(), 8u) << parsed.out;
+  EXPECT_EQ(fields[0], "plain.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[1], "quo\"te.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[2], "back\\slash.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[3], "tab\t.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[4], "bad\xEF\xBF\xBD.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[5], "日本.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
+  EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
+                           " is not support type(7)");
+  EXPECT_EQ(fields[7], "missing.EGN error: cannot open it: No such file or directory");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
     SCOPED_TRACE(options.empty() ? "default" : options[0] + " " + options.back());
     ScratchFolder packed;
     ScratchFolder unpacked;
-    std::vector<std::string> arguments = {"pack", "-o", packed.path};
+    // Quiet: three of the inputs are not pictures, which pack remarks on.
+    std::vector<std::string> arguments = {"pack", "-q", "-o", packed.path};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), sources.begin(), sources.end());
     ToolRun run = RunEgntool(arguments);
@@ -68,10 +69,12 @@ TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
   const std::vector<unsigned char> keep = {'k', 'e', 'e', 'p'};
   WriteFileBytes(folder.Path("a.EGN"), keep);
   ToolRun run = RunEgntool({"pack", folder.Path("a.bmp"), folder.Path("b.bmp")});
-  EXPECT_EQ(run.status, 1);
-  std::vector<std::string> lines = TextLines(run.err);
-  ASSERT_GE(lines.size(), 1u);
-  EXPECT_NE(lines[0].find(folder.Path("a.EGN")), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(
+      TextLines(run.err),
+      (std::vector<std::string>{"egntool: " + folder.Path("a.bmp") + ": " + folder.Path("a.EGN") +
+                                    " exists; left alone (--force replaces it)",
+                                "egntool: packed 1, skipped 1, failed 0"}));
   EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")), keep);
   EXPECT_TRUE(FileExists(folder.Path("b.EGN")));
   run = RunEgntool({"pack", "--force", folder.Path("a.bmp")});

@@ -218,7 +218,8 @@ TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
   };
   const Case cases[] = {
       {missing, folder.Path("a.png"),
-       "egntool: " + missing + ": File Not Found : at open " + missing + " "},
+       "egntool: " + missing + ": File Not Found : at open " + missing +
+           " : No such file or directory"},
       {egn, egn, "egntool: " + egn + ": " + egn + " is the picture itself; left alone"},
       {egn, folder.Path("pic.egn/a.png"),
        "egntool: " + egn + ": cannot create " + folder.Path("pic.egn/a.png") + ": Not a directory"},

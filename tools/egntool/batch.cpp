@@ -1,12 +1,20 @@
-// The per-file loop shared by the egntool subcommands.
+// The per-file loop shared by the egntool subcommands: each file is planned first (its output,
+// and whether it may be written), then worked on in input order or in worker processes, whose
+// results are reported in input order, so that every run gives the same lines and files.
 #include "tools/egntool/batch.h"
 
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
+#include <utility>
+
 #include "base/text_compose.h"
-#include "surface/zbimage.h"
+#include "tools/egntool/batch_stream.h"
+#include "tools/egntool/batch_workers.h"
+#include "tools/egntool/progress_line.h"
 #include "viewer/output_naming.h"
 
 // More files than this, on a terminal, get a progress line.
@@ -42,39 +50,163 @@ std::string BatchOutputPath(const BatchOptions& options, const std::string& sour
   return savePath;
 }
 
-static int BatchPathExists(const std::string& path) {
+enum BatchState { BATCH_WORK, BATCH_SKIP, BATCH_FAIL };
+
+struct BatchEntry {
+  BatchFile file;
+  BatchState state;
+  std::string reason;  // for a skipped or refused file
+};
+
+typedef std::pair<dev_t, ino_t> FileIdentity;
+
+// Where path would be written: its folder's identity and its own name, so that two spellings of
+// one path are the same; the path itself when the folder cannot be looked at.
+static std::string BatchOutputKey(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   struct stat status;
-  return lstat(path.c_str(), &status) == 0;
+  if (stat(folder.c_str(), &status) != 0) return "path:" + path;
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
+         path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// Decides for each file whether it is worked on, skipped or refused.
+static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
+                                         const std::vector<std::string>& files,
+                                         const BatchCommand& command) {
+  std::set<FileIdentity> inputs;
+  for (const std::string& file : files) {
+    struct stat status;
+    if (stat(file.c_str(), &status) == 0) inputs.insert(FileIdentity(status.st_dev, status.st_ino));
+  }
+  std::map<std::string, std::string> claimed;  // output key: the file that writes it
+  std::vector<BatchEntry> entries;
+  for (const std::string& file : files) {
+    BatchEntry entry = {{file, file, std::string()}, BATCH_WORK, std::string()};
+    const std::string& output = entry.file.output;
+    if (command.extension != nullptr) {
+      entry.file.output = BatchOutputPath(options, file, command.extension);
+      struct stat status;
+      std::string key = BatchOutputKey(output);
+      if (output.empty()) {
+        entry.state = BATCH_FAIL;
+        entry.reason = "the output path is too long";
+      } else if (stat(output.c_str(), &status) == 0 &&
+                 inputs.count(FileIdentity(status.st_dev, status.st_ino))) {
+        entry.state = BATCH_FAIL;
+        entry.reason = output + " is one of this run's input files; left alone";
+      } else if (claimed.count(key)) {
+        entry.state = BATCH_FAIL;
+        entry.reason = output + " is the output of " + claimed[key] + "; left alone";
+      } else if (!options.force && lstat(output.c_str(), &status) == 0) {
+        entry.state = BATCH_SKIP;
+        entry.reason = output + " exists; left alone (--force replaces it)";
+      } else {
+        claimed[key] = file;
+      }
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+struct BatchCounts {
+  size_t done, skipped, failed;
+};
+
+// Reports what became of one file and counts it.
+static void BatchReport(const BatchOptions& options, const BatchEntry& entry,
+                        const BatchResult& result, BatchCounts* counts) {
+  if (entry.state == BATCH_SKIP) {
+    counts->skipped++;
+    if (!options.quiet) BatchError(entry.file.name + ": " + entry.reason);
+    return;
+  }
+  if (entry.state == BATCH_FAIL || !result.done) {
+    counts->failed++;
+    BatchError(entry.file.name + ": " + (entry.state == BATCH_FAIL ? entry.reason : result.reason));
+    return;
+  }
+  counts->done++;
+  if (!options.quiet && !result.warning.empty())
+    BatchError(entry.file.name + ": " + result.warning);
+}
+
+static void BatchShowProgress(size_t number, size_t count, const std::string& name) {
+  char prefix[64];
+  snprintf(prefix, sizeof prefix, "egntool: [%zu/%zu] ", number, count);
+  // One column short of the width, so that the line never wraps.
+  std::string line = ProgressFit(prefix, name, ProgressColumns(STDERR_FILENO) - 1);
+  fprintf(stderr, "\r\033[K%s", line.c_str());
+  fflush(stderr);
+  progressShown = 1;
+}
+
+static size_t BatchWorkerCount(const BatchOptions& options, size_t workCount) {
+  long jobs = options.jobs;
+  if (jobs <= 0) jobs = sysconf(_SC_NPROCESSORS_ONLN);
+  if (jobs < 1) jobs = 1;
+  return static_cast<size_t>(jobs) < workCount ? static_cast<size_t>(jobs) : workCount;
+}
+
+// Works on the planned files and reports each in input order.
+static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<BatchEntry>& entries,
+                                const BatchCommand& command) {
+  std::vector<const BatchEntry*> work;
+  for (const BatchEntry& entry : entries) {
+    if (entry.state == BATCH_WORK) work.push_back(&entry);
+  }
+  BatchTask task = [&work, &command](size_t k) {
+    BatchResult result = {0, std::string(), std::string()};
+    result.done = command.work(work[k]->file, &result.reason, &result.warning);
+    return result;
+  };
+  BatchWorkers workers;
+  size_t workerCount = BatchWorkerCount(options, work.size());
+  int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work.size(), task);
+  int showProgress =
+      !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
+  BatchCounts counts = {0, 0, 0};
+  size_t k = 0;
+  for (size_t i = 0; i < entries.size(); i++) {
+    if (showProgress) BatchShowProgress(i + 1, entries.size(), entries[i].file.name);
+    BatchResult result = {0, std::string(), std::string()};
+    if (entries[i].state == BATCH_WORK) {
+      result = parallel ? BatchWorkersNext(&workers) : task(k);
+      k++;
+    }
+    BatchReport(options, entries[i], result, &counts);
+  }
+  if (parallel) BatchWorkersFinish(&workers);
+  return counts;
 }
 
 int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
-             const char* extension, const BatchWork& work) {
-  int showProgress =
-      !options.quiet && files.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
-  size_t failed = 0;
-  for (size_t i = 0; i < files.size(); i++) {
-    const std::string& source = files[i];
-    if (showProgress) {
-      fprintf(stderr, "\r\033[Kegntool: [%zu/%zu] %s", i + 1, files.size(), source.c_str());
-      fflush(stderr);
-      progressShown = 1;
-    }
-    std::string output = extension ? BatchOutputPath(options, source, extension) : std::string();
-    std::string reason;
-    if (extension && output.empty()) {
-      BatchError(source + ": the output path is too long");
-      failed++;
-    } else if (!output.empty() && !options.force && BatchPathExists(output)) {
-      BatchError(source + ": " + output + " exists; left alone (--force replaces it)");
-      failed++;
-    } else if (!work(source, output, &reason)) {
-      BatchError(source + ": " + reason);
-      failed++;
-    }
+             const BatchCommand& command) {
+  BatchStream stream;
+  int streamed = BatchStreamBegin(&stream, options, files, command.extension != nullptr);
+  if (streamed != BATCH_STREAM_NONE && streamed != BATCH_STREAM_READY) {
+    return streamed == BATCH_STREAM_BAD_USAGE ? EXIT_BAD_USAGE : EXIT_ANY_FAILED;
+  }
+  BatchCounts counts;
+  if (streamed == BATCH_STREAM_READY) {
+    BatchEntry entry = {{stream.name, stream.input, stream.output}, BATCH_WORK, std::string()};
+    BatchResult result = {0, std::string(), std::string()};
+    result.done = command.work(entry.file, &result.reason, &result.warning) &&
+                  BatchStreamFinish(&stream, &result.reason);
+    BatchStreamNameTemporaries(stream, &result.reason);
+    BatchStreamNameTemporaries(stream, &result.warning);
+    BatchStreamEnd(&stream);
+    counts = {0, 0, 0};
+    BatchReport(options, entry, result, &counts);
+  } else {
+    counts = BatchExecute(options, BatchPlan(options, files, command), command);
   }
   BatchClearProgress();
-  if (!options.quiet && files.size() > 1 && failed > 0) {
-    fprintf(stderr, "egntool: %zu of %zu files failed\n", failed, files.size());
+  if (!options.quiet && files.size() > 1) {
+    fprintf(stderr, "egntool: %s %zu, skipped %zu, failed %zu\n", command.doneWord, counts.done,
+            counts.skipped, counts.failed);
   }
-  return failed ? EXIT_ANY_FAILED : EXIT_ALL_DONE;
+  return counts.failed ? EXIT_ANY_FAILED : EXIT_ALL_DONE;
 }

@@ -13,6 +13,7 @@
 static int ConvertWrite(const ConvertOptions& convert, const std::string& output, ZBimage* image,
                         std::string* reason) {
   if (!convert.png) {
+    PictureBeginWork();
     if (ZBsave(nullptr, output.c_str(), image)) return 1;
     *reason = PictureTakeMessages();
     return 0;
@@ -34,9 +35,9 @@ static int ConvertFile(const ConvertOptions& convert, const std::string& source,
 
 int RunConvert(const BatchOptions& options, const ConvertOptions& convert,
                const std::vector<std::string>& files) {
-  return BatchRun(
-      options, files, convert.png ? ".png" : ".BMP",
-      [&convert](const std::string& source, const std::string& output, std::string* reason) {
-        return ConvertFile(convert, source, output, reason);
-      });
+  BatchCommand command = {convert.png ? ".png" : ".BMP", "converted",
+                          [&convert](const BatchFile& file, std::string* reason, std::string*) {
+                            return ConvertFile(convert, file.source, file.output, reason);
+                          }};
+  return BatchRun(options, files, command);
 }

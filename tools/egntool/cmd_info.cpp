@@ -75,7 +75,10 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
            r.header.type, r.fileLength, static_cast<unsigned long>(r.header.size),
            r.expanded ? "true" : "false");
   line += text;
-  if (!r.expanded) return line + ",\"reason\":" + JsonString(r.reason) + ",\"bmp\":null}";
+  if (!r.expanded) {
+    return line + ",\"reason\":" + JsonString(r.reason) +
+           ",\"bmp\":null,\"error\":" + JsonString(r.reason) + "}";
+  }
   if (!r.bmp) return line + ",\"bmp\":null}";
   snprintf(text, sizeof text,
            ",\"bmp\":{\"width\":%ld,\"height\":%ld,\"bitCount\":%lu,\"compression\":%lu}}",
@@ -84,25 +87,37 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
   return line + text;
 }
 
-static int InfoFile(int json, const std::string& source, std::string* reason) {
+// The object of a file that could not be read far enough to be described.
+static std::string InfoJsonError(const std::string& path, const std::string& reason) {
+  return "{\"file\":" + JsonString(path) + ",\"error\":" + JsonString(reason) + "}";
+}
+
+static int InfoFile(int json, const std::string& name, const std::string& source,
+                    std::string* reason) {
   EgnFile file;
   InfoRecord record = {};
-  if (!EgnFileRead(source, &file, reason)) return 0;
+  if (!EgnFileRead(source, &file, reason)) {
+    if (json) printf("%s\n", InfoJsonError(name, *reason).c_str());
+    return 0;
+  }
   record.header = file.header;
   record.fileLength = file.bytes.size();
   std::vector<unsigned char> image;
   record.expanded = EgnFileExpand(source, file, &image, &record.reason);
   if (record.expanded) InfoReadBmp(image, &record);
-  std::string line = json ? InfoJson(source, record) : InfoText(source, record);
+  std::string line = json ? InfoJson(name, record) : InfoText(name, record);
   printf("%s\n", line.c_str());
-  return 1;
+  if (!record.expanded) *reason = record.reason;
+  return record.expanded;
 }
 
 int RunInfo(int json, const std::vector<std::string>& files) {
-  // Quiet: a progress line on standard error would break into the lines on a terminal.
-  BatchOptions options = {std::string(), 0, 1};
-  return BatchRun(options, files, nullptr,
-                  [json](const std::string& source, const std::string&, std::string* reason) {
-                    return InfoFile(json, source, reason);
-                  });
+  // Quiet: a progress line on standard error would break into the lines on a terminal. One
+  // process: the lines go to standard output as they are made.
+  BatchOptions options = {std::string(), 0, 1, 1, 0};
+  BatchCommand command = {nullptr, "described",
+                          [json](const BatchFile& file, std::string* reason, std::string*) {
+                            return InfoFile(json, file.name, file.source, reason);
+                          }};
+  return BatchRun(options, files, command);
 }

@@ -4,13 +4,14 @@
 #include "tools/egntool/egn_file.h"
 #include "tools/egntool/file_io.h"
 
-static int UnpackFile(const std::string& source, const std::string& output, std::string* reason) {
-  EgnFile file;
+static int UnpackFile(const BatchFile& file, std::string* reason, std::string*) {
+  EgnFile egn;
   std::vector<unsigned char> image;
-  return EgnFileRead(source, &file, reason) && EgnFileExpand(source, file, &image, reason) &&
-         WriteWholeFile(output, image.data(), image.size(), reason);
+  return EgnFileRead(file.source, &egn, reason) &&
+         EgnFileExpand(file.source, egn, &image, reason) &&
+         WriteWholeFile(file.output, image.data(), image.size(), reason);
 }
 
 int RunUnpack(const BatchOptions& options, const std::vector<std::string>& files) {
-  return BatchRun(options, files, ".BMP", UnpackFile);
+  return BatchRun(options, files, {".BMP", "unpacked", UnpackFile});
 }

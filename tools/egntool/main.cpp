@@ -27,7 +27,19 @@ static void AddBatchOptions(CLI::App* command, BatchOptions* options,
                       "Folder for the outputs (default: each file's own folder)");
   command->add_flag("--force", options->force, "Replace outputs that exist");
   command->add_flag("-q,--quiet", options->quiet, "Show nothing but errors");
-  command->add_option("FILE", *files, "Input files")->required();
+  command
+      ->add_option("-j,--jobs", options->jobs,
+                   "Worker processes (default: one for each online processor)")
+      ->check(CLI::Range(1, static_cast<int>(BATCH_JOBS_MAX)));
+  command->add_flag("-c,--stdout", options->toStdout, "Write the one output to standard output");
+  command->add_option("FILE", *files, "Input files; - alone reads standard input")->required();
+}
+
+static int IsCommand(CLI::App* app, const char* name) {
+  for (const CLI::App* command : app->get_subcommands([](CLI::App*) { return true; })) {
+    if (command->get_name() == name) return 1;
+  }
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -41,7 +53,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);
 
-  BatchOptions convertOptions = {std::string(), 0, 0};
+  BatchOptions convertOptions = {std::string(), 0, 0, 0, 0};
   ConvertOptions convertFormat = {0, PNG_LEVEL_DEFAULT};
   std::string convertTo = "bmp";
   std::vector<std::string> convertFiles;
@@ -70,13 +82,13 @@ int main(int argc, char** argv) {
   info->add_flag("--json", json, "One JSON object a line");
   info->add_option("FILE", infoFiles, "EGN files")->required();
 
-  BatchOptions unpackOptions = {std::string(), 0, 0};
+  BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0};
   std::vector<std::string> unpackFiles;
   CLI::App* unpack =
       AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
   AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
 
-  BatchOptions packOptions = {std::string(), 0, 0};
+  BatchOptions packOptions = {std::string(), 0, 0, 0, 0};
   std::vector<std::string> packFiles;
   int set = 0;
   int longForm = 0;
@@ -85,6 +97,11 @@ int main(int argc, char** argv) {
   pack->add_option("--set", set, "Parameter set, 0 to 9")->check(CLI::Range(0, EGN_SET_COUNT - 1));
   pack->add_flag("--long", longForm, "Write the 8-byte header whatever the size");
 
+  // CLI11 would take an unknown subcommand for a stray argument and ask for a subcommand.
+  if (argc > 1 && argv[1][0] != '-' && !IsCommand(&app, argv[1])) {
+    fprintf(stderr, "egntool: unknown subcommand '%s'\n%s", argv[1], app.help().c_str());
+    return EXIT_BAD_USAGE;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -9,5 +9,10 @@
 // texts of the messages the system showed when it cannot.
 int PictureLoad(const std::string& source, ZBimage* image, std::string* reason);
 
-// The texts of the message boxes the system showed since the last call, as one line.
+// Starts a piece of system work whose messages PictureTakeMessages will give: forgets earlier
+// messages and clears errno, so that a message carries the OS's reason only for a failure of
+// the OS.
+void PictureBeginWork();
+// The texts of the message boxes the system showed since PictureBeginWork, as one line; each
+// followed by the OS's reason when the failure it reports was one of the OS.
 std::string PictureTakeMessages();

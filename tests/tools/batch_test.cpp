@@ -1,0 +1,384 @@
+// egntool's batches end to end: skipped and refused files with the summary, outputs that would
+// fall on inputs, worker processes giving what one process gives, standard input and output,
+// the progress line on a terminal, and pack's remark on pictures the viewer refuses.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+std::vector<unsigned char> GoodEgn(int32_t width) {
+  return PackedEgn(BuildBmp({40, width, 3, 24, 0, {}}).bytes, 0, 0);
+}
+
+const std::vector<unsigned char> KEEP = {'k', 'e', 'e', 'p'};
+
+struct SkipCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::vector<std::string> lines;  // %d stands for the folder
+  int status;
+};
+
+std::string InFolder(std::string text, const std::string& folder) {
+  for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d"))
+    text.replace(at, 2, folder);
+  return text;
+}
+
+TEST(Batch, SkippedAndFailedFilesAndTheSummary) {
+  const SkipCase cases[] = {
+      {"two_skipped",
+       {"%d/a.egn", "%d/b.egn"},
+       {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)",
+        "egntool: %d/b.egn: %d/b.BMP exists; left alone (--force replaces it)",
+        "egntool: converted 0, skipped 2, failed 0"},
+       0},
+      {"skipped_done_failed",
+       {"%d/a.egn", "%d/c.egn", "%d/bad.egn"},
+       {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)",
+        "egntool: %d/bad.egn: %d/bad.egn is too short to be an EGN file; it is damaged or of "
+        "another kind.",
+        "egntool: converted 1, skipped 1, failed 1"},
+       1},
+      {"quiet", {"-q", "%d/a.egn", "%d/c.egn"}, {}, 0},
+      {"quiet_keeps_failures",
+       {"-q", "%d/a.egn", "%d/bad.egn"},
+       {"egntool: %d/bad.egn: %d/bad.egn is too short to be an EGN file; it is damaged or of "
+        "another kind."},
+       1},
+      {"one_file_no_summary",
+       {"%d/a.egn"},
+       {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)"},
+       0},
+      {"forced",
+       {"--force", "%d/a.egn", "%d/b.egn"},
+       {"egntool: converted 2, skipped 0, failed 0"},
+       0},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    for (const char* name : {"a", "b", "c"}) folder.Write(std::string(name) + ".egn", GoodEgn(3));
+    folder.Write("bad.egn", {0x7F, 0xFF});
+    folder.Write("a.BMP", KEEP);
+    folder.Write("b.BMP", KEEP);
+    std::vector<std::string> arguments = {"convert"};
+    for (const std::string& option : c.options) arguments.push_back(InFolder(option, folder.path));
+    ToolRun run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, c.status);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back(InFolder(line, folder.path));
+    EXPECT_EQ(TextLines(run.err), expected);
+    int forced = c.options[0] == "--force";
+    EXPECT_EQ(ReadFileBytes(folder.Path("a.BMP")) == KEEP, !forced);
+  }
+}
+
+struct InputCase {
+  const char* name;
+  std::vector<std::string> arguments;  // %d stands for the folder
+  std::string line;                    // the refusal
+};
+
+TEST(Batch, AnOutputIsNeverAnInputOrAnEarlierOutput) {
+  const InputCase cases[] = {
+      {"pack_over_itself",
+       {"pack", "--force", "%d/r.EGN"},
+       "egntool: %d/r.EGN: %d/r.EGN is one of this run's input files; left alone"},
+      {"convert_source_named_bmp",
+       {"convert", "--force", "%d/x.BMP"},
+       "egntool: %d/x.BMP: %d/x.BMP is one of this run's input files; left alone"},
+      {"same_name_two_folders",
+       {"convert", "--force", "-o", "%d/out", "%d/a/pic.EGN", "%d/b/pic.EGN"},
+       "egntool: %d/b/pic.EGN: %d/out/pic.BMP is the output of %d/a/pic.EGN; left alone"},
+      {"same_folder_spelled_twice",
+       {"unpack", "--force", "%d/a/pic.EGN", "%d/a/../a//pic.EGN"},
+       "egntool: %d/a/../a//pic.EGN: %d/a/../a//pic.BMP is the output of %d/a/pic.EGN; left "
+       "alone"},
+      {"output_is_a_later_input",
+       {"convert", "--force", "%d/x.EGN", "%d/x.BMP"},
+       "egntool: %d/x.EGN: %d/x.BMP is one of this run's input files; left alone"},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    MakeFolder(folder.Path("a"));
+    MakeFolder(folder.Path("b"));
+    MakeFolder(folder.Path("out"));
+    const char* names[] = {"r.EGN", "x.BMP", "x.EGN", "a/pic.EGN", "b/pic.EGN"};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; i++) {
+      folder.Write(names[i], GoodEgn(static_cast<int32_t>(i) + 2));
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+      arguments.push_back(InFolder(argument, folder.path));
+    ToolRun run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(TextLines(run.err).empty());
+    EXPECT_EQ(TextLines(run.err)[0], InFolder(c.line, folder.path));
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; i++) {
+      EXPECT_EQ(ReadFileBytes(folder.Path(names[i])), GoodEgn(static_cast<int32_t>(i) + 2))
+          << names[i];
+    }
+  }
+  // The first of two files with one output name is written.
+  ScratchFolder folder;
+  MakeFolder(folder.Path("a"));
+  MakeFolder(folder.Path("b"));
+  folder.Write("a/pic.EGN", GoodEgn(2));
+  folder.Write("b/pic.EGN", GoodEgn(7));
+  RunEgntool({"unpack", "-o", folder.path, folder.Path("a/pic.EGN"), folder.Path("b/pic.EGN")});
+  EXPECT_EQ(ReadFileBytes(folder.Path("pic.BMP")), BuildBmp({40, 2, 3, 24, 0, {}}).bytes);
+}
+
+// Every file in folder, by name, with its bytes.
+std::vector<std::pair<std::string, std::vector<unsigned char>>> FolderFiles(
+    const std::string& folder) {
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> files;
+  for (const std::string& name : FolderNames(folder))
+    files.push_back({name, ReadFileBytes(folder + "/" + name)});
+  return files;
+}
+
+TEST(Batch, WorkersGiveWhatOneProcessGives) {
+  ScratchFolder folder;
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; i++) {
+    std::string name = "p" + std::to_string(i) + ".egn";
+    if (i % 7 == 3) {
+      folder.Write(name, {0x4F, 0xFF, 0xFF, 0xF4, 0xC0});  // a type the loader refuses
+    } else if (i % 11 == 5) {
+      folder.Write(name, {0x7F});  // cut short
+    } else {
+      const BmpCase& kind = BMP_KINDS[static_cast<size_t>(i) % 20];
+      folder.Write(name, PackedEgn(BuildBmp(kind.layout).bytes, i % 10, 0));
+    }
+    files.push_back(folder.Path(name));
+  }
+  files.push_back(folder.Path("missing.egn"));
+  files.push_back(folder.Path("p1.egn"));  // given twice
+  for (const char* to : {"bmp", "png"}) {
+    SCOPED_TRACE(to);
+    std::vector<std::string> outputs;
+    std::vector<ToolRun> runs;
+    for (const char* jobs : {"1", "8"}) {
+      std::string out = folder.Path(std::string(to) + jobs);
+      MakeFolder(out);
+      // An existing output to skip.
+      WriteFileBytes(out + "/p2." + (std::string(to) == "png" ? "png" : "BMP"), KEEP);
+      std::vector<std::string> arguments = {"convert", "-j", jobs, "--to", to, "-o", out};
+      arguments.insert(arguments.end(), files.begin(), files.end());
+      runs.push_back(RunEgntool(arguments));
+      outputs.push_back(out);
+    }
+    EXPECT_EQ(runs[0].status, 1);
+    EXPECT_EQ(runs[1].status, runs[0].status);
+    std::string err8 = runs[1].err;
+    for (size_t at = err8.find("/" + std::string(to) + "8/"); at != std::string::npos;
+         at = err8.find("/" + std::string(to) + "8/"))
+      err8.replace(at, 2 + strlen(to), "/" + std::string(to) + "1");
+    EXPECT_EQ(err8, runs[0].err);
+    EXPECT_GT(TextLines(runs[0].err).size(), 8u) << runs[0].err;
+    EXPECT_TRUE(FolderFiles(outputs[0]) == FolderFiles(outputs[1]));
+    EXPECT_GT(FolderNames(outputs[0]).size(), 25u);
+  }
+}
+
+// Runs a shell command line with egntool as $E.
+ToolRun Shell(const std::string& command) {
+  return RunProgram("sh", {"-c", "E=" EGNTOOL_PATH "; " + command}, "");
+}
+
+TEST(Batch, StandardInputAndOutput) {
+  ScratchFolder folder;
+  BmpLayout layout = {40, 7, 5, 8, 0, {}};
+  BmpFixture fixture = BuildBmp(layout);
+  std::vector<unsigned char> bmp = fixture.bytes;
+  std::string egn = folder.Write("a.EGN", PackedEgn(bmp, 3, 0));
+  std::string bmpPath = folder.Write("a.bmp", bmp);
+  std::string savedPath = folder.Write("saved.bmp", ExpectedSave(layout, fixture, 0));
+  ToolRun roundTrip =
+      Shell("$E unpack -c - < '" + egn + "' | $E pack --set 3 -c - | cmp - '" + egn + "'");
+  EXPECT_EQ(roundTrip.status, 0) << roundTrip.out << roundTrip.err;
+  EXPECT_EQ(roundTrip.err, "");
+
+  ToolRun png = Shell("$E convert --to png -c '" + egn + "' > '" + folder.Path("c.png") +
+                      "' && $E convert --to png '" + egn + "' && cmp '" + folder.Path("c.png") +
+                      "' '" + folder.Path("a.png") + "'");
+  EXPECT_EQ(png.status, 0) << png.err;
+  ToolRun bmpOut = Shell("$E convert - < '" + egn + "' | cmp - '" + savedPath + "'");
+  EXPECT_EQ(bmpOut.status, 0) << bmpOut.err;
+
+  struct Case {
+    std::string command, err;
+    int status;
+  };
+  const Case cases[] = {
+      {"printf 'xy' | $E unpack -",
+       "egntool: (standard input): (standard input) is too short to be an EGN file; it is "
+       "damaged or of another kind.\n",
+       1},
+      {"printf 'xy' | $E convert -c -",
+       "egntool: (standard input): (standard input) is too short to be an EGN file; it is "
+       "damaged or of another kind.\n",
+       1},
+      {"$E unpack -c '" + egn + "' '" + egn + "'",
+       "egntool: --stdout writes one output: give one file\n", 2},
+      {"$E pack - '" + bmpPath + "' < '" + bmpPath + "'",
+       "egntool: - (standard input) can only be the one file\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ToolRun run = Shell(c.command + " > /dev/null");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(FolderNames(folder.path),
+            (std::vector<std::string>{"a.EGN", "a.bmp", "a.png", "c.png", "saved.bmp"}));
+}
+
+// What a terminal shows of text: each line as the carriage returns and erasures leave it.
+std::vector<std::string> TerminalRows(const std::string& text, std::vector<std::string>* drawn) {
+  std::vector<std::string> rows(1);
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text.compare(i, 4, "\r\033[K") == 0) {
+      if (!rows.back().empty()) drawn->push_back(rows.back());
+      rows.back().clear();
+      i += 3;
+    } else if (text[i] == '\r') {
+      continue;
+    } else if (text[i] == '\n') {
+      rows.emplace_back();
+    } else {
+      rows.back() += text[i];
+    }
+  }
+  return rows;
+}
+
+// The terminal columns of UTF-8 text whose characters are all one or two columns wide.
+size_t Columns(const std::string& text) {
+  size_t columns = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    columns += byte >= 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
+
+TEST(Batch, ProgressLineFitsTheTerminal) {
+  ScratchFolder folder;
+  std::string deep = folder.path;
+  for (const char* part : {"/a-rather-long-folder-name", "/写真のフォルダー", "/and-one-more"}) {
+    deep += part;
+    ASSERT_EQ(MakeFolder(deep), 1);
+  }
+  std::string files;
+  for (int i = 0; i < 6; i++) {
+    std::string path = deep + "/画像" + std::to_string(i) + "-picture.EGN";
+    WriteFileBytes(path, GoodEgn(2 + i));
+    files += " '" + path + "'";
+  }
+  ToolRun run = RunProgram(
+      "script",
+      {"-qec", "stty cols 50; " EGNTOOL_PATH " convert -j 2 -o '" + folder.path + "'" + files,
+       "/dev/null"},
+      "");
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> drawn;
+  std::vector<std::string> rows = TerminalRows(run.out, &drawn);
+  ASSERT_GE(drawn.size(), 5u) << run.out;
+  for (const std::string& line : drawn) {
+    EXPECT_LE(Columns(line), 49u) << line;
+    EXPECT_EQ(line.compare(0, 10, "egntool: ["), 0) << line;
+    EXPECT_NE(line.find("/6] "), std::string::npos) << line;
+    EXPECT_NE(line.find("..."), std::string::npos) << line;
+    EXPECT_NE(line.find("-picture.EGN"), std::string::npos) << line;
+    // Never a part of a character: valid UTF-8 throughout.
+    EXPECT_EQ(RunProgram("iconv", {"-f", "UTF-8", "-t", "UTF-8"}, line).status, 0) << line;
+  }
+  // The summary takes the progress line's place.
+  rows.erase(std::remove(rows.begin(), rows.end(), std::string()), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"egntool: converted 6, skipped 0, failed 0"}));
+}
+
+struct PackCase {
+  const char* name;
+  std::vector<std::string> magick;  // ImageMagick's arguments before the output; empty: not BMP
+  const char* remark;               // after "packed, but the viewer will not show it: "
+};
+
+TEST(Batch, PackRemarksOnPicturesTheViewerRefuses) {
+  const PackCase cases[] = {
+      {"one_bit", {"rose:", "-monochrome", "BMP3:"}, "Not Support Type (in ZBmake2)"},
+      {"os2", {"rose:", "BMP2:"}, "Headder Error (in ZBmake2)"},
+      {"text", {}, "Not support file (in ZBmake2)"},
+      {"palette", {"rose:", "-type", "palette", "BMP3:"}, nullptr},
+      {"rgb", {"rose:", "BMP3:"}, nullptr},
+  };
+  for (int quiet = 0; quiet < 2; quiet++) {
+    for (const PackCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      ScratchFolder folder;
+      std::string source = folder.Path(std::string(c.name) + ".bmp");
+      if (c.magick.empty()) {
+        WriteFileText(source, "not a picture\n");
+      } else {
+        std::vector<std::string> arguments = c.magick;
+        arguments.back() += source;
+        ASSERT_EQ(RunProgram("convert", arguments, "").status, 0);
+      }
+      ToolRun run = quiet ? RunEgntool({"pack", "-q", source}) : RunEgntool({"pack", source});
+      EXPECT_EQ(run.status, 0);
+      std::string expected = c.remark && !quiet ? "egntool: " + source +
+                                                      ": packed, but the viewer will not show "
+                                                      "it: " +
+                                                      c.remark + "\n"
+                                                : "";
+      EXPECT_EQ(run.err, expected);
+      EXPECT_EQ(ReadFileBytes(folder.Path(std::string(c.name) + ".EGN")),
+                PackedEgn(ReadFileBytes(source), 0, 0));
+    }
+  }
+}
+
+TEST(Batch, MessagesNameTheFileAndTheSystemsReason) {
+  ScratchFolder folder;
+  std::string egn = folder.Write("a.egn", GoodEgn(3));
+  std::string plain = folder.Write("plain", {0});
+  ToolRun unknown = RunEgntool({"frobnicate", "x"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(TextLines(unknown.err).at(0), "egntool: unknown subcommand 'frobnicate'");
+  EXPECT_NE(unknown.err.find("Usage"), std::string::npos);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"convert", "-o", plain, egn},
+       "egntool: " + egn + ": File Not Found : at open write file [" + plain +
+           "/a.BMP]: Not a directory"},
+      {{"convert", folder.path}, "egntool: " + folder.path + ": File Read Error: Is a directory"},
+      {{"unpack", "-o", plain, egn},
+       "egntool: " + egn + ": cannot create " + plain + "/a.BMP: Not a directory"},
+      {{"info", plain + "/x"}, "egntool: " + plain + "/x: cannot open it: Not a directory"},
+      {{"convert", "--to", "png", "-o", plain, egn},
+       "egntool: " + egn + ": cannot create " + plain + "/a.png: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ToolRun run = RunEgntool(c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.line + "\n");
+  }
+}
+
+}  // namespace

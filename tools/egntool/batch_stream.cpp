@@ -1,0 +1,108 @@
+// Standard input and output for a batch of one file, through temporary files.
+#include "tools/egntool/batch_stream.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <vector>
+
+static const char STDIN_NAME[] = "(standard input)";
+static const char STDOUT_NAME[] = "(standard output)";
+
+// Copies everything from in to out. Returns 0 with errno set when reading or writing fails.
+static int StreamCopy(FILE* in, FILE* out) {
+  std::vector<char> buffer(1 << 16);
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    if (fwrite(buffer.data(), 1, got, out) != got) return 0;
+  }
+  return !ferror(in) && fflush(out) == 0;
+}
+
+static std::string StreamFailure(const std::string& what, int error) {
+  return error ? what + ": " + strerror(error) : what;
+}
+
+static int StreamCopyInput(const std::string& path) {
+  errno = 0;
+  FILE* file = fopen(path.c_str(), "wb");
+  int copied = file != nullptr && StreamCopy(stdin, file);
+  int error = errno;
+  if (file != nullptr && fclose(file) != 0 && copied) {
+    copied = 0;
+    error = errno;
+  }
+  if (!copied) BatchError(StreamFailure("cannot read standard input", error));
+  return copied;
+}
+
+BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& options,
+                                  const std::vector<std::string>& files, int hasOutputs) {
+  int fromStdin = 0;
+  for (const std::string& file : files) fromStdin |= file == "-";
+  if (fromStdin && files.size() != 1) {
+    BatchError("- (standard input) can only be the one file");
+    return BATCH_STREAM_BAD_USAGE;
+  }
+  if (options.toStdout && files.size() != 1) {
+    BatchError("--stdout writes one output: give one file");
+    return BATCH_STREAM_BAD_USAGE;
+  }
+  stream->toStdout = hasOutputs && (fromStdin || options.toStdout);
+  if (!fromStdin && !stream->toStdout) return BATCH_STREAM_NONE;
+  if (stream->toStdout && isatty(STDOUT_FILENO)) {
+    BatchError("refusing to write to a terminal; redirect standard output");
+    return BATCH_STREAM_FAILED;
+  }
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/egntool.XXXXXX";
+  std::vector<char> folder(pattern.begin(), pattern.end());
+  folder.push_back('\0');
+  if (mkdtemp(folder.data()) == nullptr) {
+    BatchError(StreamFailure("cannot make a temporary folder " + pattern, errno));
+    return BATCH_STREAM_FAILED;
+  }
+  stream->folder = folder.data();
+  stream->name = fromStdin ? STDIN_NAME : files[0];
+  stream->input = fromStdin ? stream->folder + "/input" : files[0];
+  stream->output = stream->toStdout ? stream->folder + "/output" : std::string();
+  if (fromStdin && !StreamCopyInput(stream->input)) {
+    BatchStreamEnd(stream);
+    return BATCH_STREAM_FAILED;
+  }
+  return BATCH_STREAM_READY;
+}
+
+int BatchStreamFinish(BatchStream* stream, std::string* reason) {
+  if (!stream->toStdout) return 1;
+  errno = 0;
+  FILE* file = fopen(stream->output.c_str(), "rb");
+  int copied = file != nullptr && StreamCopy(file, stdout);
+  if (!copied) *reason = StreamFailure("cannot write standard output", errno);
+  if (file != nullptr) fclose(file);
+  return copied;
+}
+
+static void StreamReplaceAll(std::string* text, const std::string& from, const char* to) {
+  if (from.empty()) return;
+  for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at)) {
+    text->replace(at, from.size(), to);
+    at += strlen(to);
+  }
+}
+
+void BatchStreamNameTemporaries(const BatchStream& stream, std::string* text) {
+  if (stream.input != stream.name) StreamReplaceAll(text, stream.input, STDIN_NAME);
+  StreamReplaceAll(text, stream.output, STDOUT_NAME);
+}
+
+void BatchStreamEnd(BatchStream* stream) {
+  if (stream->folder.empty()) return;
+  if (stream->input != stream->name) unlink(stream->input.c_str());
+  if (!stream->output.empty()) unlink(stream->output.c_str());
+  rmdir(stream->folder.c_str());
+  stream->folder.clear();
+}

@@ -1,0 +1,50 @@
+// Running a batch's files in worker processes. The system code keeps global state (the image
+// record's host, the recorded messages), so each worker is a process of its own. The parent hands
+// each idle worker the next file, so a slow picture holds up only its own worker, and gives the
+// results back in the order of the files.
+#pragma once
+
+#include <stddef.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// What became of one file's work.
+struct BatchResult {
+  int done;             // 1 when the work succeeded
+  std::string reason;   // why it did not
+  std::string warning;  // a remark on a file that was done; may be empty
+};
+
+typedef std::function<BatchResult(size_t index)> BatchTask;
+
+struct BatchWorker {
+  pid_t pid;
+  int taskPipe;    // write end: indices to work on
+  int resultPipe;  // read end: one result for each index
+  size_t working;  // the index handed out and not yet answered; BATCH_IDLE when none
+};
+
+struct BatchWorkers {
+  std::vector<BatchWorker> workers;  // a slot whose pid is 0 has no process
+  BatchTask task;
+  size_t count;                         // indices 0 to count - 1
+  size_t nextToHand;                    // the next index to give out
+  size_t nextToTake;                    // the next index BatchWorkersNext gives
+  std::map<size_t, BatchResult> ready;  // results that came before their turn
+  std::string lastStop;                 // why the last worker that died did
+};
+
+// Starts workerCount processes (at least 2) to run task for the indices 0 to count - 1. Returns
+// 0, with nothing left running, when no process can be made; the caller then does the work
+// itself.
+int BatchWorkersStart(BatchWorkers* workers, size_t workerCount, size_t count,
+                      const BatchTask& task);
+// The result for the next index, in order. A worker that dies fails the file it was working on,
+// saying so, and a new one takes its place.
+BatchResult BatchWorkersNext(BatchWorkers* workers);
+// Ends the workers and waits for them.
+void BatchWorkersFinish(BatchWorkers* workers);
