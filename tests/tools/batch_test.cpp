@@ -242,6 +242,13 @@ TEST(Batch, StandardInputAndOutput) {
   }
   EXPECT_EQ(FolderNames(folder.path),
             (std::vector<std::string>{"a.EGN", "a.bmp", "a.png", "c.png", "saved.bmp"}));
+  // A terminal is never written binary data.
+  ToolRun terminal =
+      RunProgram("script", {"-qec", EGNTOOL_PATH " unpack -c '" + egn + "'", "/dev/null"}, "");
+  EXPECT_NE(terminal.status, 0);
+  EXPECT_NE(terminal.out.find("egntool: refusing to write to a terminal"), std::string::npos)
+      << terminal.out;
+  EXPECT_EQ(terminal.out.find("BM"), std::string::npos);
 }
 
 // What a terminal shows of text: each line as the carriage returns and erasures leave it.
