@@ -276,10 +276,10 @@ std::vector<int> DefinedPixels(const std::vector<unsigned char>& bmp, const ZBim
   size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   uint32_t headerSize = ReadLE32(&bmp[14]);
   uint32_t compression = ReadLE32(&bmp[30]);
-  int bitCount = ReadLE16(&bmp[28]);
+  uint32_t bitCount = ReadLE16(&bmp[28]);
   if (bitCount < 16 || (headerSize < 56 && compression != 6)) return std::vector<int>(count, 1);
   uint32_t alphaMask = ReadLE32(&bmp[66]);
-  size_t stride = static_cast<size_t>(image.width * bitCount + 31) / 32 * 4;
+  size_t stride = (static_cast<size_t>(image.width) * bitCount + 31) / 32 * 4;
   std::vector<int> defined(count);
   for (size_t i = 0; i < count; i++) {
     size_t row = static_cast<size_t>(image.height) - 1 - i / static_cast<size_t>(image.width);

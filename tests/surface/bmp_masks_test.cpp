@@ -80,7 +80,7 @@ TEST_P(MaskTest, SavedFileShowsEachChannelWithinRounding) {
 
   std::vector<uint32_t> read = ImageMagickPixels(path);
   ASSERT_EQ(read.size(), static_cast<size_t>(PIXEL_COUNT)) << "ImageMagick cannot read " << path;
-  for (int i = 0; i < PIXEL_COUNT; i++) {
+  for (size_t i = 0; i < read.size(); i++) {
     uint32_t pixel = c.bitCount == 16 ? PIXELS[i] & 0xFFFF : PIXELS[i];
     for (int channel = 0; channel < 3; channel++) {
       int got = static_cast<int>(read[i] >> (16 - 8 * channel) & 0xFF);
