@@ -15,6 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Floating point in SSE2 registers, as every Windows that runs this program has them: each double
+# operation rounds to a double, as on x86-64, so both builds compute the same drawn sizes (x87
+# code keeps 80-bit intermediates and can truncate a product to one pixel more).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # libgcc, libstdc++ and winpthread go into every executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 

@@ -104,6 +104,8 @@ static GdiDC* GdiNewDC(int memory, HWND hwnd, GdiSurface* surface) {
   dc->bitmap = memory ? &stockMonoBitmap : nullptr;
   dc->palette = &stockDefaultPalette;
   dc->brush = &stockWhiteBrush;
+  dc->stretchMode = BLACKONWHITE;
+  dc->brushOrigin = {0, 0};
   GdiLink(&dc->object, GDI_KIND_DC);
   return dc;
 }
@@ -151,6 +153,31 @@ BOOL WINAPI DeleteDC(HDC handle) {
   GdiFreeDC(dc);
   return TRUE;
 }
+
+int WINAPI SetStretchBltMode(HDC handle, int mode) {
+  GdiDC* dc = GdiFindDC(handle);
+  if (dc == nullptr || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  int previous = dc->stretchMode;
+  dc->stretchMode = mode;
+  return previous;
+}
+
+int WINAPI GetStretchBltMode(HDC handle) {
+  const GdiDC* dc = GdiFindDC(handle);
+  return dc != nullptr ? dc->stretchMode : 0;
+}
+
+// Solid brushes have no pattern to align; the origin is kept for what asks for it.
+BOOL WINAPI SetBrushOrgEx(HDC handle, int x, int y, POINT* previous) {
+  GdiDC* dc = GdiFindDC(handle);
+  if (dc == nullptr) return FALSE;
+  if (previous != nullptr) *previous = dc->brushOrigin;
+  dc->brushOrigin = {x, y};
+  return TRUE;
+}
+
+// Drawing is never batched: every call has finished with the pixels when it returns.
+BOOL WINAPI GdiFlush(void) { return TRUE; }
 
 HGDIOBJ WINAPI GetStockObject(int index) {
   for (const GdiStockEntry& entry : STOCK_OBJECTS) {

@@ -36,20 +36,22 @@ static int DibKnownHeaderSize(DWORD size) {
 }
 
 static GdiChannel DibChannel(uint32_t mask) {
-  GdiChannel channel = {mask, 0, 0};
+  GdiChannel channel = {mask, 0, 0, 0};
   if (mask == 0) return channel;
   while (((mask >> channel.shift) & 1u) == 0) ++channel.shift;
   channel.max = mask >> channel.shift;
+  while (channel.bits < 32 && (channel.max >> channel.bits) != 0) ++channel.bits;
   return channel;
 }
 
-// A channel value scaled to 8 bits, v * 255 / max rounded to nearest, so full scale is 255 for
-// every mask width.
+// A channel value widened to 8 bits as Windows widens it: the value's bits at the top of the
+// byte, repeated once below them (5 bits: (v << 3) | (v >> 2)); a wider channel keeps its top
+// 8 bits.
 static uint32_t DibChannelTo8(const GdiChannel* channel, uint32_t pixel) {
-  if (channel->max == 0) return 0;
-  uint64_t value = (pixel & channel->mask) >> channel->shift;
-  if (channel->max == 0xFF) return static_cast<uint32_t>(value);
-  return static_cast<uint32_t>((value * 255 + channel->max / 2) / channel->max);
+  uint32_t value = (pixel & channel->mask) >> channel->shift;
+  if (channel->bits >= 8) return (value >> (channel->bits - 8)) & 0xFF;
+  uint32_t top = value << (8 - channel->bits);
+  return (top | top >> channel->bits) & 0xFF;
 }
 
 static uint32_t DibChannelFrom8(const GdiChannel* channel, uint32_t value8) {

@@ -20,12 +20,13 @@ struct GdiObject {
   int stock;
 };
 
-// One colour channel of a 16-, 24- or 32-bit pixel: the mask, its lowest bit, and the largest
-// value it holds once shifted down (0 for an empty mask).
+// One colour channel of a 16-, 24- or 32-bit pixel: the mask, its lowest bit, the largest value
+// it holds once shifted down and the bits that value takes (0 for an empty mask).
 struct GdiChannel {
   uint32_t mask;
   int shift;
   uint32_t max;
+  int bits;
 };
 
 struct GdiDC;
@@ -64,6 +65,8 @@ struct GdiDC {
   GdiBitmap* bitmap;    // memory DCs: the bitmap selected
   GdiPalette* palette;
   GdiBrush* brush;
+  int stretchMode;  // BLACKONWHITE, WHITEONBLACK, COLORONCOLOR or HALFTONE
+  POINT brushOrigin;
 };
 
 // The object behind handle when it is live (or stock) and of the given kind, else null.
@@ -83,3 +86,18 @@ GdiPalette* GdiSwapPalette(GdiDC* dc, GdiPalette* palette);
 void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count, uint32_t* out);
 // Stores count 0x00RRGGBB pixels into row y from column x on, in the bitmap's own format.
 void GdiDibWriteRow(GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count, const uint32_t* in);
+
+// What StretchBlt shares with BitBlt and FillRect (gdi_blit.cpp).
+inline int64_t BlitMax(int64_t a, int64_t b) { return a > b ? a : b; }
+inline int64_t BlitMin(int64_t a, int64_t b) { return a < b ? a : b; }
+// Where a DC draws: its pixels' size, or 0 when it has none (the screen).
+int BlitTargetSize(const GdiDC* dc, int32_t* width, int32_t* height);
+// Stores count 0x00RRGGBB pixels at x, y of the DC's surface or bitmap (already clipped).
+void BlitStoreRow(GdiDC* dc, int32_t x, int32_t y, int32_t count, const uint32_t* pixels);
+// Tells the window manager which part of a window's surface was drawn.
+void BlitDrawn(const GdiDC* dc, int64_t left, int64_t top, int64_t right, int64_t bottom);
+// The two DCs of a SRCCOPY blit: a memory DC as source; the destination any DC but that one.
+int BlitPrepare(HDC destHandle, HDC sourceHandle, DWORD rop, GdiDC** dest, GdiDC** source);
+// BitBlt's copy, clipped to both bitmaps.
+BOOL BlitCopy(GdiDC* dest, int32_t x, int32_t y, int32_t width, int32_t height, const GdiDC* source,
+              int32_t sourceX, int32_t sourceY);

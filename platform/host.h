@@ -65,6 +65,9 @@ char* HostFileDialog(const HostFileRequest* request);
 // path WmPathWithDefaultExtension gives, so that No goes back to the dialog as on Windows.
 int HostConfirmOverwrite(HWND owner, const char* title, const char* path);
 
+// The size of the whole screen (all monitors together), which bounds a window's size.
+void HostScreenSize(int* width, int* height);
+
 // Called by GetMessageA when the queue is empty and no window needs painting. Blocks until the
 // host has delivered input through WmInput* (or something else happened that may have queued
 // messages) and returns 1; returns 0 when no input will ever come (the headless host). On 0 the

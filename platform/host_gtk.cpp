@@ -230,7 +230,17 @@ void HostWindowCreated(HWND hwnd) {
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   host->menuBar = gtk_menu_bar_new();
   host->area = gtk_drawing_area_new();
-  gtk_box_pack_start(GTK_BOX(box), host->menuBar, FALSE, FALSE, 0);
+  // The menu bar sits in a scrolled window that shows no scroll bars and asks for no width of
+  // its own: the client area may be narrower than the bar, which is then cut off at the right,
+  // where Win32 would wrap it.
+  GtkWidget* menuHolder = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(menuHolder), GTK_POLICY_EXTERNAL,
+                                 GTK_POLICY_NEVER);
+  GtkWidget* menuView = gtk_viewport_new(nullptr, nullptr);
+  gtk_viewport_set_shadow_type(GTK_VIEWPORT(menuView), GTK_SHADOW_NONE);
+  gtk_container_add(GTK_CONTAINER(menuView), host->menuBar);
+  gtk_container_add(GTK_CONTAINER(menuHolder), menuView);
+  gtk_box_pack_start(GTK_BOX(box), menuHolder, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), host->area, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(host->window), box);
   host->next = hostWindows;
@@ -290,6 +300,19 @@ void HostSurfaceChanged(HWND hwnd, const RECT* rect) {
   } else if (rect->right > rect->left && rect->bottom > rect->top) {
     gtk_widget_queue_draw_area(host->area, rect->left, rect->top, rect->right - rect->left,
                                rect->bottom - rect->top);
+  }
+}
+
+void HostScreenSize(int* width, int* height) {
+  *width = 0;
+  *height = 0;
+  GdkDisplay* display = gdk_display_get_default();
+  int count = display != nullptr ? gdk_display_get_n_monitors(display) : 0;
+  for (int i = 0; i < count; i++) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    if (area.x + area.width > *width) *width = area.x + area.width;
+    if (area.y + area.height > *height) *height = area.y + area.height;
   }
 }
 

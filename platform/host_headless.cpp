@@ -27,6 +27,12 @@ void HostWindowTitleChanged(HWND, const char*) {}
 void HostWindowMenuChanged(HWND) {}
 void HostSurfaceChanged(HWND, const RECT*) {}
 
+// The screen of the virtual displays the desktop and Windows checks run on.
+void HostScreenSize(int* width, int* height) {
+  *width = 1280;
+  *height = 1024;
+}
+
 // Nothing will ever arrive: the queue holds all there is.
 int HostWaitForInput(void) { return 0; }
 

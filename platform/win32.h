@@ -288,6 +288,11 @@ typedef struct tagOFNA {
 #define DEFAULT_PALETTE 15
 #define PC_RESERVED 0x01
 #define GDI_ERROR 0xFFFFFFFFL
+// StretchBlt's modes for the pixels that fall together when shrinking.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
 
 // Common dialogs.
 #define OFN_OVERWRITEPROMPT 0x00000002
@@ -353,6 +358,10 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
                    int sourceY, DWORD rop);
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
                        int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+int WINAPI SetStretchBltMode(HDC dc, int mode);
+int WINAPI GetStretchBltMode(HDC dc);
+BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL WINAPI GdiFlush(void);
 
 // COMDLG32
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn);

@@ -1,11 +1,14 @@
 // Frame geometry: fixed metrics for border, caption and menu bar that AdjustWindowRect,
-// GetWindowRect, GetClientRect and SetWindowPos all agree on.
+// GetWindowRect, GetClientRect and SetWindowPos all agree on, and the tracking sizes that bound
+// a window. The metrics are those of Windows' classic frame:
 //
-//   border      8 px each side with a sizing frame (WS_THICKFRAME), 3 px for a fixed frame
+//   border      4 px each side with a sizing frame (WS_THICKFRAME), 3 px for a fixed frame
 //               (WS_CAPTION without WS_THICKFRAME), none otherwise
-//   caption     23 px (WS_CAPTION)
-//   menu bar    20 px a line; AdjustWindowRect counts one line, a window as many as its items
+//   caption     19 px (WS_CAPTION)
+//   menu bar    19 px a line; AdjustWindowRect counts one line, a window as many as its items
 //               need at its width (or the height the host reports)
+//   tracking    at most the screen and 6 px more on each side (Windows' minimum, 112 x 27, is
+//               not applied: a client gets as narrow as asked)
 #include <stdlib.h>
 #include <string.h>
 
@@ -13,10 +16,11 @@
 #include "platform/wm_internal.h"
 
 enum {
-  FRAME_SIZING_BORDER = 8,
+  FRAME_SIZING_BORDER = 4,
   FRAME_FIXED_BORDER = 3,
-  FRAME_CAPTION = 23,
-  FRAME_MENU_LINE = 20,
+  FRAME_CAPTION = 19,
+  FRAME_MENU_LINE = 19,
+  FRAME_MAX_TRACK_MARGIN = 6,
   // The largest client width or height a window gets (Win32's coordinate limit).
   FRAME_CLIENT_LIMIT = 32767,
 };
@@ -121,6 +125,19 @@ int WmResizeWindow(WmWindow* window, int width, int height, int tellHost) {
   return 1;
 }
 
+// What DefWindowProc's WM_GETMINMAXINFO gives, and SetWindowPos and CreateWindowEx keep to:
+// for an overlapped window, or any with a sizing frame, the default maximum tracking size.
+void WmTrackSize(const WmWindow* window, int* width, int* height) {
+  if ((window->style & WS_POPUP) && !(window->style & WS_THICKFRAME)) return;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  HostScreenSize(&screenWidth, &screenHeight);
+  int maxWidth = screenWidth + 2 * FRAME_MAX_TRACK_MARGIN;
+  int maxHeight = screenHeight + 2 * FRAME_MAX_TRACK_MARGIN;
+  if (*width > maxWidth) *width = maxWidth;
+  if (*height > maxHeight) *height = maxHeight;
+}
+
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
   if (rect == nullptr) return FALSE;
   int border = BorderWidth(style);
@@ -161,5 +178,6 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT fla
     HostWindowGeometryChanged(hwnd);
   }
   if (flags & SWP_NOSIZE) return TRUE;
+  WmTrackSize(window, &cx, &cy);
   return WmResizeWindow(window, cx, cy, 1) ? TRUE : FALSE;
 }

@@ -53,6 +53,9 @@ void WmOuterFromClient(const WmWindow* window, int clientWidth, int clientHeight
                        int* height);
 void WmClientFromOuter(const WmWindow* window, int width, int height, int* clientWidth,
                        int* clientHeight);
+// Bounds an outer size by the window's tracking sizes, as Win32 bounds what SetWindowPos and
+// CreateWindowEx ask for.
+void WmTrackSize(const WmWindow* window, int* width, int* height);
 // Gives the window this outer size: client surface, WM_SIZE, repainting. Returns 0 (nothing
 // changed) when the client surface cannot be allocated.
 int WmResizeWindow(WmWindow* window, int width, int height, int tellHost);

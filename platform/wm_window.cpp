@@ -61,6 +61,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
   window->y = y;
   window->width = width > 0 ? width : 0;
   window->height = height > 0 ? height : 0;
+  WmTrackSize(window, &window->width, &window->height);
   window->title = CopyText(windowName);
   // The menu exists before WM_CREATE: a procedure may set its check marks there.
   window->menu = menu != nullptr ? menu : WmLoadMenu(windowClass->wc.lpszMenuName);

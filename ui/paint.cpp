@@ -42,6 +42,11 @@ static void PaintScaled(HDC dc, const RECT* client, const ZBimage* image) {
   // Truncated toward zero, never rounded: a picture never spills past the client area.
   int drawnWidth = static_cast<int>(exactWidth);
   int drawnHeight = static_cast<int>(exactHeight);
+  // The DC's default mode ANDs the pixels that fall together, which darkens a shrunk colour
+  // picture and breaks up its thin lines; HALFTONE averages them. Windows wants the brush
+  // origin set after choosing it.
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
   StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, image->memDC, 0, 0, image->width, image->height,
              SRCCOPY);
   lastDrawnWidth = static_cast<uint32_t>(drawnWidth);

@@ -1,10 +1,11 @@
 // StretchBlt: the destination rectangle covered exactly and nothing outside it touched, the
-// source rectangle honoured, and scaling that neither aliases when shrinking nor blocks when
-// enlarging.
+// source rectangle honoured, the four stretch modes (BLACKONWHITE the default), and HALFTONE
+// scaling that neither aliases when shrinking nor blocks when enlarging.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "platform/layer_testing.h"
 #include "tests/platform/dib_fixture.h"
@@ -124,9 +125,9 @@ TEST(GdiStretchBlt, SourceBeyondTheBitmapDrawsNothingThere) {
   DibClose(&dib);
 }
 
-// A one-pixel checkerboard shrunk by 4 averages to grey everywhere; point sampling would give
-// only black and white.
-TEST(GdiStretchBlt, ShrinkingAveragesInsteadOfAliasing) {
+// A one-pixel checkerboard shrunk by 4 averages to grey everywhere in HALFTONE; point sampling
+// would give only black and white.
+TEST(GdiStretchBlt, HalftoneShrinkingAveragesInsteadOfAliasing) {
   TestBitmapInfo info = MakeInfo(64, 64, 8, BI_RGB);
   info.header.biClrUsed = 2;
   info.colors[1] = {0xFF, 0xFF, 0xFF, 0};
@@ -137,6 +138,7 @@ TEST(GdiStretchBlt, ShrinkingAveragesInsteadOfAliasing) {
   }
   TestSurface screen;
   SurfaceOpen(&screen, 16, 16, SENTINEL);
+  SetStretchBltMode(screen.dc, HALFTONE);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 16, 16, dib.dc, 0, 0, 64, 64, SRCCOPY));
   for (uint32_t pixel : screen.pixels) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -149,14 +151,16 @@ TEST(GdiStretchBlt, ShrinkingAveragesInsteadOfAliasing) {
   DibClose(&dib);
 }
 
-// Black beside white enlarged 10 times: a ramp, rising left to right, from black to white.
-TEST(GdiStretchBlt, EnlargingInterpolates) {
+// Black beside white enlarged 10 times in HALFTONE: a ramp, rising left to right, from black to
+// white.
+TEST(GdiStretchBlt, HalftoneEnlargingInterpolates) {
   TestBitmapInfo info = MakeInfo(2, 1, 32, BI_RGB);
   TestDib dib;
   ASSERT_TRUE(DibOpen(&dib, &info));
   reinterpret_cast<uint32_t*>(dib.bits)[1] = 0xFFFFFF;
   TestSurface screen;
   SurfaceOpen(&screen, 20, 1, SENTINEL);
+  SetStretchBltMode(screen.dc, HALFTONE);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 20, 1, dib.dc, 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0u);
   EXPECT_EQ(SurfacePixel(&screen, 19, 0), 0xFFFFFFu);
@@ -212,6 +216,132 @@ TEST(GdiStretchBlt, OntoAMemoryDib) {
   }
   DibClose(&dest);
   DibClose(&source);
+}
+
+TEST(GdiStretchBlt, ModesStartAtBlackOnWhiteAndOnlyTheFourAreTaken) {
+  TestSurface screen;
+  SurfaceOpen(&screen, 1, 1, SENTINEL);
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetStretchBltMode(screen.dc), BLACKONWHITE);
+  EXPECT_EQ(GetStretchBltMode(memory), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(memory, HALFTONE), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(memory, COLORONCOLOR), HALFTONE);
+  EXPECT_EQ(SetStretchBltMode(memory, 0), 0);
+  EXPECT_EQ(SetStretchBltMode(memory, 5), 0);
+  EXPECT_EQ(GetStretchBltMode(memory), COLORONCOLOR);
+  EXPECT_EQ(SetStretchBltMode(nullptr, HALFTONE), 0);
+  POINT origin = {-1, -1};
+  EXPECT_TRUE(SetBrushOrgEx(memory, 3, 4, &origin));
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0);
+  EXPECT_TRUE(SetBrushOrgEx(memory, 0, 0, &origin));
+  EXPECT_EQ(origin.x, 3);
+  EXPECT_EQ(origin.y, 4);
+  EXPECT_TRUE(SetBrushOrgEx(memory, 0, 0, nullptr));
+  EXPECT_FALSE(SetBrushOrgEx(nullptr, 0, 0, nullptr));
+  DeleteDC(memory);
+  SurfaceClose(&screen);
+}
+
+// Eight pixels in a row (or a column) shrunk to three: the pixels whose centres fall into a
+// destination pixel make it, {0 1 2} {3 4} {5 6 7}; to one, all but the last, as Windows does.
+// BLACKONWHITE ANDs them, WHITEONBLACK ORs them, COLORONCOLOR keeps the last of a row and the
+// first of a column, HALFTONE averages the area covered (2/3 of pixel 2 for the first one).
+const uint32_t EIGHT[] = {0xF0F0F0, 0xCCCCCC, 0xAAAAAA, 0x0F0F0F,
+                          0x3C3C3C, 0xFF0000, 0x00FF00, 0x0000FF};
+
+TEST(GdiStretchBlt, ShrinkingCombinesThePixelsThatFallTogetherByTheMode) {
+  const struct {
+    const char* name;
+    int mode, down, size;
+    uint32_t expected[3];
+  } cases[] = {
+      {"BLACKONWHITE across", BLACKONWHITE, 0, 3, {0x808080, 0x0C0C0C, 0x000000}},
+      {"BLACKONWHITE down", BLACKONWHITE, 1, 3, {0x808080, 0x0C0C0C, 0x000000}},
+      {"WHITEONBLACK across", WHITEONBLACK, 0, 3, {0xFEFEFE, 0x3F3F3F, 0xFFFFFF}},
+      {"WHITEONBLACK down", WHITEONBLACK, 1, 3, {0xFEFEFE, 0x3F3F3F, 0xFFFFFF}},
+      {"COLORONCOLOR across", COLORONCOLOR, 0, 3, {0xAAAAAA, 0x3C3C3C, 0x0000FF}},
+      {"COLORONCOLOR down", COLORONCOLOR, 1, 3, {0xF0F0F0, 0x0F0F0F, 0xFF0000}},
+      {"HALFTONE across", HALFTONE, 0, 3, {0xD1D1D1, 0x513131, 0x406060}},
+      {"HALFTONE down", HALFTONE, 1, 3, {0xD1D1D1, 0x513131, 0x406060}},
+      {"WHITEONBLACK to one", WHITEONBLACK, 0, 1, {0xFFFFFF}},
+      {"COLORONCOLOR to one", COLORONCOLOR, 0, 1, {0x00FF00}},
+      {"COLORONCOLOR down to one", COLORONCOLOR, 1, 1, {0xF0F0F0}},
+      {"BLACKONWHITE to one", BLACKONWHITE, 0, 1, {0x000000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBitmapInfo info = MakeInfo(c.down ? 1 : 8, c.down ? -8 : 1, 32, BI_RGB);
+    TestDib dib;
+    ASSERT_TRUE(DibOpen(&dib, &info));
+    memcpy(dib.bits, EIGHT, sizeof EIGHT);
+    TestSurface screen;
+    SurfaceOpen(&screen, c.down ? 1 : c.size, c.down ? c.size : 1, SENTINEL);
+    SetStretchBltMode(screen.dc, c.mode);
+    EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.down ? 1 : c.size, c.down ? c.size : 1, dib.dc, 0, 0,
+                           c.down ? 1 : 8, c.down ? 8 : 1, SRCCOPY));
+    for (int i = 0; i < c.size; ++i) {
+      EXPECT_EQ(screen.pixels[static_cast<size_t>(i)], c.expected[i]) << "pixel " << i;
+    }
+    SurfaceClose(&screen);
+    DibClose(&dib);
+  }
+}
+
+// Enlarging, every mode but HALFTONE repeats the source pixel under each destination pixel's
+// centre (on a boundary, the one before it); HALFTONE interpolates between the source pixels
+// around j * n / m, the last one standing for what lies beyond it.
+TEST(GdiStretchBlt, EnlargingRepeatsPixelsOrInterpolatesInHalftone) {
+  const uint32_t THREE[] = {0x000000, 0x808080, 0xFFFFFF};
+  const struct {
+    const char* name;
+    int mode, sourceWidth, width;
+    uint32_t expected[7];
+  } cases[] = {
+      {"3 to 7",
+       COLORONCOLOR,
+       3,
+       7,
+       {0x000000, 0x000000, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0xFFFFFF}},
+      {"2 to 3, a centre on the boundary", BLACKONWHITE, 2, 3, {0x000000, 0x000000, 0x808080}},
+      {"2 to 5 in HALFTONE", HALFTONE, 2, 5, {0x000000, 0x333333, 0x666666, 0x808080, 0x808080}},
+      {"3 to 7 in HALFTONE",
+       HALFTONE,
+       3,
+       7,
+       {0x000000, 0x373737, 0x6E6E6E, 0xA4A4A4, 0xDBDBDB, 0xFFFFFF, 0xFFFFFF}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBitmapInfo info = MakeInfo(c.sourceWidth, 1, 32, BI_RGB);
+    TestDib dib;
+    ASSERT_TRUE(DibOpen(&dib, &info));
+    memcpy(dib.bits, THREE, static_cast<size_t>(c.sourceWidth) * 4);
+    TestSurface screen;
+    SurfaceOpen(&screen, c.width, 1, SENTINEL);
+    SetStretchBltMode(screen.dc, c.mode);
+    EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.width, 1, dib.dc, 0, 0, c.sourceWidth, 1, SRCCOPY));
+    for (int i = 0; i < c.width; ++i) {
+      EXPECT_EQ(screen.pixels[static_cast<size_t>(i)], c.expected[i]) << "pixel " << i;
+    }
+    SurfaceClose(&screen);
+    DibClose(&dib);
+  }
+}
+
+// The default mode ANDs: a one-pixel checkerboard shrunk by two turns black, as on Windows.
+TEST(GdiStretchBlt, DefaultModeDarkensAShrunkCheckerboard) {
+  TestBitmapInfo info = MakeInfo(8, 8, 32, BI_RGB);
+  TestDib dib;
+  ASSERT_TRUE(DibOpen(&dib, &info));
+  uint32_t* pixels = reinterpret_cast<uint32_t*>(dib.bits);
+  for (int i = 0; i < 64; ++i) pixels[i] = (i + i / 8) % 2 ? 0xFFFFFFu : 0u;
+  TestSurface screen;
+  SurfaceOpen(&screen, 4, 4, SENTINEL);
+  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 4, 4, dib.dc, 0, 0, 8, 8, SRCCOPY));
+  for (uint32_t pixel : screen.pixels) EXPECT_EQ(pixel, 0u);
+  SurfaceClose(&screen);
+  DibClose(&dib);
 }
 
 }  // namespace

@@ -81,6 +81,20 @@ TEST_F(OptionsTest, ClientSizeIsExactEvenWhenTheMenuBarWraps) {
   EXPECT_EQ(Outer().top, 0);
 }
 
+// A picture larger than the screen: the window stops at the maximum tracking size (the headless
+// screen, 1280 x 1024, and 6 pixels on each side) and stays on the screen; the default fit mode
+// then shrinks the picture into the client area that leaves.
+TEST_F(OptionsTest, WindowFollowingALargePictureStaysOnTheScreen) {
+  Command(IDM_SYNC);
+  Drop({Egn("huge.egn", {2600, 2000, 24, 0, 0, 0x204060})});
+  RECT outer = Outer();
+  EXPECT_EQ(outer.right - outer.left, 1292);
+  EXPECT_EQ(outer.bottom - outer.top, 1036);
+  EXPECT_EQ(Client().right, 1284);
+  EXPECT_EQ(Client().bottom, 1036 - 8 - 19 - 19);
+  EXPECT_TRUE(ShowsSolid(1284, 987, 0x204060));
+}
+
 TEST_F(OptionsTest, FitWindowToImageChangesNothingWithSyncOffOrWithoutAnImage) {
   syncWindowSize = 1;
   FitWindowToImage(hwnd, &currentImage);

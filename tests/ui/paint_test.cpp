@@ -53,6 +53,33 @@ TEST_F(PaintTest, ScaleOfExactlyOneDrawsPixelForPixel) {
   }
 }
 
+// Shrunk by two, each pixel shows the average of the four it stands for: the painting asks for
+// HALFTONE, where the DC's default mode would AND them.
+TEST_F(PaintTest, ShrinkingAveragesThePixelsThatFallTogether) {
+  fitMode = FIT_SHRINK;
+  SetClientSize(hwnd, 32, 24);
+  HeadlessPump();
+  TestPicture pattern = {64, 48, 24, 0, 0, 0};
+  Drop({Egn("p.egn", pattern)});
+  int wrong = 0;
+  for (int y = 0; y < 24; y++) {
+    for (int x = 0; x < 32; x++) {
+      uint32_t expected = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t sum = 0;
+        for (int i = 0; i < 4; i++) {
+          sum += TestPictureColour(pattern, 2 * x + i % 2, 2 * y + i / 2) >> shift & 0xFF;
+        }
+        expected |= (sum + 2) / 4 << shift;
+      }
+      if (HeadlessClientPixel(hwnd, x, y) != expected && wrong++ < 5) {
+        ADD_FAILURE() << x << ", " << y << ": " << std::hex << HeadlessClientPixel(hwnd, x, y)
+                      << " instead of " << expected;
+      }
+    }
+  }
+}
+
 // A white picture covers the client area first, so a fill (black) and its absence (white left
 // beside the new picture) both show.
 TEST_F(PaintTest, BlackFillOnlyBeforeAPictureSmallerThanTheOneDrawnLast) {

@@ -32,9 +32,9 @@ TEST(WmFrame, AdjustWindowRectFollowsTheStyle) {
     BOOL menu;
     RECT expected;  // for the client rectangle (10, 20)-(110, 220)
   } cases[] = {
-      {WS_OVERLAPPEDWINDOW, TRUE, {2, -31, 118, 228}},  // 8 border, 23 caption, 20 menu
-      {WS_OVERLAPPEDWINDOW, FALSE, {2, -11, 118, 228}},
-      {FIXED_STYLE, TRUE, {7, -26, 113, 223}},  // 3 border: no sizing frame
+      {WS_OVERLAPPEDWINDOW, TRUE, {6, -22, 114, 224}},  // 4 border, 19 caption, 19 menu
+      {WS_OVERLAPPEDWINDOW, FALSE, {6, -3, 114, 224}},
+      {FIXED_STYLE, TRUE, {7, -21, 113, 223}},  // 3 border: no sizing frame
       {WS_POPUP, FALSE, {10, 20, 110, 220}},
   };
   for (const Case& c : cases) {
@@ -86,11 +86,11 @@ TEST_F(WmTest, SetWindowPosFlags) {
   EXPECT_EQ(window.top, 6);
   EXPECT_EQ(Width(window), 500);
   EXPECT_EQ(Height(window), 400);
-  // No menu: client = outer - 2 x 8 across, - 2 x 8 - 23 down; and never negative.
+  // No menu: client = outer - 2 x 4 across, - 2 x 4 - 19 down; and never negative.
   RECT client = Rect(hwnd, GetClientRect);
-  EXPECT_EQ(client.right, 484);
-  EXPECT_EQ(client.bottom, 361);
-  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER));
+  EXPECT_EQ(client.right, 492);
+  EXPECT_EQ(client.bottom, 373);
+  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 6, 6, SWP_NOMOVE | SWP_NOZORDER));
   client = Rect(hwnd, GetClientRect);
   EXPECT_EQ(client.right, 0);
   EXPECT_EQ(client.bottom, 0);
@@ -122,29 +122,55 @@ TEST_F(WmTest, TwoPassSizingIsExactWithAWrappedMenuBar) {
 
 TEST_F(WmTest, WrappedMenuBarTakesClientHeight) {
   Register(0, nullptr, WM_TEST_MENU);
-  // Outer width 367: bar 351 fits one line; 366 wraps the last item.
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 367, 300);
-  EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 16 - 23 - 20);
-  SetWindowPos(hwnd, nullptr, 0, 0, 366, 300, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 16 - 23 - 40);
+  // Outer width 359: bar 351 fits one line; 358 wraps the last item.
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 359, 300);
+  EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 8 - 19 - 19);
+  SetWindowPos(hwnd, nullptr, 0, 0, 358, 300, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 8 - 19 - 38);
 }
 
 TEST_F(WmTest, ClientSurfaceFollowsTheClientArea) {
   Register(0, nullptr, nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);  // client 100 x 50
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);  // client 100 x 50
   EXPECT_NE(HeadlessClientPixel(hwnd, 99, 49), 0xFFFFFFFFu);
   EXPECT_EQ(HeadlessClientPixel(hwnd, 100, 0), 0xFFFFFFFFu);
-  HeadlessResizeWindow(hwnd, 216, 189);
+  HeadlessResizeWindow(hwnd, 208, 177);
   EXPECT_NE(HeadlessClientPixel(hwnd, 199, 149), 0xFFFFFFFFu);
   EXPECT_EQ(HeadlessClientPixel(hwnd, 200, 149), 0xFFFFFFFFu);
 }
 
-// Nothing limits a window to the screen, but a client side is at most 32767 pixels.
-TEST_F(WmTest, HugeSizesAreBounded) {
+// An overlapped window, or one with a sizing frame, is at most the screen (1280 x 1024 on the
+// headless host) and 6 pixels more on each side, as Windows' maximum tracking size; a popup
+// without a sizing frame is not bounded by the screen, but a client side is at most 32767 pixels.
+TEST_F(WmTest, SizesStopAtTheMaximumTrackingSize) {
   Register(0, nullptr, nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 300, 200);
-  ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 2500, 1800, SWP_NOMOVE | SWP_NOZORDER));
-  EXPECT_EQ(Rect(hwnd, GetClientRect).right, 2484);
+  const struct {
+    DWORD style;
+    int width, height, windowWidth, windowHeight;
+  } cases[] = {
+      {WS_OVERLAPPEDWINDOW, 2500, 1800, 1292, 1036},
+      {WS_OVERLAPPEDWINDOW, 1292, 500, 1292, 500},
+      {WS_OVERLAPPEDWINDOW, 700, 1037, 700, 1036},
+      {WS_OVERLAPPED | WS_CAPTION, 2500, 1800, 1292, 1036},
+      {WS_POPUP | WS_THICKFRAME, 2500, 1800, 1292, 1036},
+      {WS_POPUP | WS_CAPTION, 2500, 1800, 2500, 1800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << std::hex << c.style << std::dec << " " << c.width << "x" << c.height);
+    HWND hwnd = Create(c.style, 300, 200);
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER));
+    RECT window = Rect(hwnd, GetWindowRect);
+    EXPECT_EQ(Width(window), c.windowWidth);
+    EXPECT_EQ(Height(window), c.windowHeight);
+    DestroyWindow(hwnd);
+    hwnd = Create(c.style, c.width, c.height);
+    window = Rect(hwnd, GetWindowRect);
+    EXPECT_EQ(Width(window), c.windowWidth) << "created";
+    EXPECT_EQ(Height(window), c.windowHeight) << "created";
+    DestroyWindow(hwnd);
+  }
+  HWND hwnd = Create(WS_POPUP, 300, 200);
   SetWindowPos(hwnd, nullptr, 0, 0, 100000, 20, SWP_NOMOVE | SWP_NOZORDER);
   EXPECT_EQ(Rect(hwnd, GetClientRect).right, 32767);
 }

@@ -108,7 +108,7 @@ TEST_F(WmTest, ResizeByTheUserSendsWmSize) {
   Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 200, 200);
   Take();
-  HeadlessResizeWindow(hwnd, 316, 239);
+  HeadlessResizeWindow(hwnd, 308, 227);
   ASSERT_EQ(wmLog.size(), 1u);
   EXPECT_EQ(wmLog[0].message, static_cast<UINT>(WM_SIZE));
   EXPECT_EQ(wmLog[0].lParam, static_cast<LPARAM>((200 << 16) | 300));

@@ -25,7 +25,7 @@ static bool SameRect(const RECT& a, const RECT& b) {
 
 TEST_F(WmTest, EraseFillsTheClientAreaWithTheClassBrush) {
   Register(0, StockBrush(WHITE_BRUSH), nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);  // client 100 x 50
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);  // client 100 x 50
   EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), BLACK);
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
@@ -39,7 +39,7 @@ TEST_F(WmTest, EraseFillsTheClientAreaWithTheClassBrush) {
 
 TEST_F(WmTest, WithoutABrushBeginPaintLeavesTheEraseToTheProcedure) {
   Register(0, nullptr, nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);
   ShowWindow(hwnd, SW_SHOW);
   PAINTSTRUCT paint;
   ASSERT_NE(BeginPaint(hwnd, &paint), nullptr);
@@ -54,7 +54,7 @@ TEST_F(WmTest, WithoutABrushBeginPaintLeavesTheEraseToTheProcedure) {
 
 TEST_F(WmTest, InvalidateRectGathersAndUpdateWindowPaintsAtOnce) {
   Register(0, StockBrush(BLACK_BRUSH), nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 216, 239);  // client 200 x 200
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 208, 227);  // client 200 x 200
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
   paintedRects.clear();
@@ -81,13 +81,13 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
   };
   for (const Case& c : cases) {
     Register(c.classStyle, StockBrush(WHITE_BRUSH), nullptr);
-    HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
+    HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);
     ShowWindow(hwnd, SW_SHOW);
     HeadlessPump();
     Take();
     paintedRects.clear();
     wmHook = RecordPaint;
-    HeadlessResizeWindow(hwnd, 216, 189);
+    HeadlessResizeWindow(hwnd, 208, 177);
     EXPECT_EQ(Take(), std::vector<UINT>{WM_SIZE});
     HeadlessPump();
     ASSERT_EQ(paintedRects.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
     EXPECT_EQ(HeadlessClientPixel(hwnd, 199, 149), WHITE);
     // Shrinking: the redraw classes repaint everything, others nothing.
     paintedRects.clear();
-    HeadlessResizeWindow(hwnd, 166, 139);
+    HeadlessResizeWindow(hwnd, 158, 127);
     HeadlessPump();
     if (c.classStyle) {
       ASSERT_EQ(paintedRects.size(), 1u);
@@ -111,12 +111,12 @@ TEST_F(WmTest, ResizeRepaintsAsTheClassAsks) {
 
 TEST_F(WmTest, WidthOnlyChangeOfAVRedrawClassRepaintsTheNewStrip) {
   Register(CS_VREDRAW, StockBrush(WHITE_BRUSH), nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);
   ShowWindow(hwnd, SW_SHOW);
   HeadlessPump();
   paintedRects.clear();
   wmHook = RecordPaint;
-  HeadlessResizeWindow(hwnd, 136, 89);
+  HeadlessResizeWindow(hwnd, 128, 77);
   HeadlessPump();
   ASSERT_EQ(paintedRects.size(), 1u);
   EXPECT_TRUE(SameRect(paintedRects[0], RECT{100, 0, 120, 50}));
@@ -124,7 +124,7 @@ TEST_F(WmTest, WidthOnlyChangeOfAVRedrawClassRepaintsTheNewStrip) {
 
 TEST_F(WmTest, HiddenWindowsAreNotPainted) {
   Register(0, StockBrush(WHITE_BRUSH), nullptr);
-  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 116, 89);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);
   InvalidateRect(hwnd, nullptr, TRUE);
   Take();
   HeadlessPump();
