@@ -199,6 +199,16 @@ void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count,
     return;
   }
   const GdiChannel* channels = bitmap->channels;
+  if (bitmap->bitCount >= 24 && channels[0].mask == 0xFF0000 && channels[1].mask == 0x00FF00 &&
+      channels[2].mask == 0x0000FF) {
+    // Blue, green, red bytes: the common case, taken whole.
+    size_t size = static_cast<size_t>(bitmap->bitCount / 8);
+    const unsigned char* p = row + static_cast<size_t>(x) * size;
+    for (int32_t i = 0; i < count; ++i, p += size) {
+      out[i] = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+    }
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     uint32_t pixel = DibPackedAt(row, bitmap->bitCount, x + i);
     out[i] = DibChannelTo8(&channels[0], pixel) << 16 | DibChannelTo8(&channels[1], pixel) << 8 |

@@ -23,8 +23,8 @@ struct StretchAxis {
 };
 
 // What each drawn destination pixel along an axis is made of: taps first[i] to first[i + 1] - 1,
-// each a source pixel (bitmap coordinates) and, for HALFTONE, its weight; the weights of one
-// destination pixel add up to denominator.
+// each a source pixel (counted from lowest, the first the taps use) and, for HALFTONE, its
+// weight; the weights of one destination pixel add up to denominator.
 struct StretchTaps {
   int32_t* first;
   int32_t* source;
@@ -163,6 +163,7 @@ static int StretchBuildTaps(const StretchAxis* axis, int mode, int vertical, Str
     }
   }
   taps->first[drawn] = count;
+  for (int32_t t = 0; t < count; ++t) taps->source[t] -= taps->lowest;
   return 1;
 }
 
@@ -188,6 +189,40 @@ static uint32_t StretchCombine(int mode, uint32_t a, uint32_t b) {
   return mode == BLACKONWHITE ? (a & b) : (a | b);
 }
 
+// HALFTONE along a row: three weighted channel sums for each destination pixel. Red and blue
+// travel together in one 64-bit sum, red from bit 32 up; a channel's sum stays below 2^32, since
+// the weights of a pixel add up to at most 32767.
+static void StretchAverageRow(const uint32_t* pixels, const StretchTaps* across, int32_t width,
+                              uint32_t* values) {
+  const int32_t* first = across->first;
+  const int32_t* source = across->source;
+  const uint32_t* weight = across->weight;
+  for (int32_t x = 0; x < width; ++x) {
+    uint64_t redBlue = 0;
+    uint32_t green = 0;
+    for (int32_t t = first[x], end = first[x + 1]; t < end; ++t) {
+      uint32_t pixel = pixels[source[t]];
+      redBlue += (static_cast<uint64_t>(pixel & 0xFF0000) << 16 | (pixel & 0xFF)) * weight[t];
+      green += ((pixel >> 8) & 0xFF) * weight[t];
+    }
+    values[3 * x] = static_cast<uint32_t>(redBlue >> 32);
+    values[3 * x + 1] = green;
+    values[3 * x + 2] = static_cast<uint32_t>(redBlue);
+  }
+}
+
+static void StretchCombineRow(const uint32_t* pixels, const StretchTaps* across, int mode,
+                              int32_t width, uint32_t* values) {
+  for (int32_t x = 0; x < width; ++x) {
+    int32_t t = across->first[x];
+    uint32_t pixel = pixels[across->source[t]];
+    for (++t; t < across->first[x + 1]; ++t) {
+      pixel = StretchCombine(mode, pixel, pixels[across->source[t]]);
+    }
+    values[x] = pixel;
+  }
+}
+
 static const uint32_t* StretchReducedRow(StretchWork* work, int32_t sourceRow) {
   for (const StretchRow& row : work->rows) {
     if (row.sourceRow == sourceRow) return row.values;
@@ -198,29 +233,10 @@ static const uint32_t* StretchReducedRow(StretchWork* work, int32_t sourceRow) {
   const StretchTaps* across = work->across;
   GdiDibReadRow(work->bitmap, sourceRow, across->lowest, across->highest - across->lowest + 1,
                 work->sourcePixels);
-  for (int32_t x = 0; x < work->drawWidth; ++x) {
-    int32_t end = across->first[x + 1];
-    if (work->mode == HALFTONE) {
-      uint32_t red = 0, green = 0, blue = 0;
-      for (int32_t t = across->first[x]; t < end; ++t) {
-        uint32_t pixel = work->sourcePixels[across->source[t] - across->lowest];
-        uint32_t weight = across->weight[t];
-        red += ((pixel >> 16) & 0xFF) * weight;
-        green += ((pixel >> 8) & 0xFF) * weight;
-        blue += (pixel & 0xFF) * weight;
-      }
-      row->values[3 * x] = red;
-      row->values[3 * x + 1] = green;
-      row->values[3 * x + 2] = blue;
-    } else {
-      int32_t t = across->first[x];
-      uint32_t pixel = work->sourcePixels[across->source[t] - across->lowest];
-      for (++t; t < end; ++t) {
-        pixel = StretchCombine(work->mode, pixel,
-                               work->sourcePixels[across->source[t] - across->lowest]);
-      }
-      row->values[x] = pixel;
-    }
+  if (work->mode == HALFTONE) {
+    StretchAverageRow(work->sourcePixels, across, work->drawWidth, row->values);
+  } else {
+    StretchCombineRow(work->sourcePixels, across, work->mode, work->drawWidth, row->values);
   }
   return row->values;
 }
@@ -233,7 +249,7 @@ static void StretchDestRow(StretchWork* work, const StretchTaps* down, int32_t y
   if (work->mode == HALFTONE) {
     memset(sums, 0, static_cast<size_t>(width) * 3 * sizeof(uint64_t));
     for (int32_t t = down->first[y]; t < end; ++t) {
-      const uint32_t* values = StretchReducedRow(work, down->source[t]);
+      const uint32_t* values = StretchReducedRow(work, down->lowest + down->source[t]);
       uint64_t weight = down->weight[t];
       for (int32_t i = 0; i < 3 * width; ++i) sums[i] += values[i] * weight;
     }
@@ -248,9 +264,10 @@ static void StretchDestRow(StretchWork* work, const StretchTaps* down, int32_t y
     return;
   }
   int32_t t = down->first[y];
-  memcpy(out, StretchReducedRow(work, down->source[t]), static_cast<size_t>(width) * 4);
+  memcpy(out, StretchReducedRow(work, down->lowest + down->source[t]),
+         static_cast<size_t>(width) * 4);
   for (++t; t < end; ++t) {
-    const uint32_t* values = StretchReducedRow(work, down->source[t]);
+    const uint32_t* values = StretchReducedRow(work, down->lowest + down->source[t]);
     for (int32_t x = 0; x < width; ++x) out[x] = StretchCombine(work->mode, out[x], values[x]);
   }
 }
