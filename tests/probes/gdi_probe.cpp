@@ -6,6 +6,7 @@
 
 #include "platform/win32.h"
 #include "tests/probes/probe_output.h"
+#include "tests/support/dib_section.h"
 
 namespace {
 
@@ -62,49 +63,9 @@ uint32_t NextRandom() {
   return randomState >> 8;
 }
 
-struct ProbeInfo {
-  BITMAPINFOHEADER header;
-  RGBQUAD colors[256];
-};
-
-struct ProbeDib {
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ oldBitmap;
-  unsigned char* bits;
-};
-
-int DibOpen(ProbeDib* dib, const ProbeInfo* info) {
-  void* bits = nullptr;
-  dib->dc = CreateCompatibleDC(nullptr);
-  dib->bitmap = CreateDIBSection(dib->dc, reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS,
-                                 &bits, nullptr, 0);
-  dib->bits = static_cast<unsigned char*>(bits);
-  dib->oldBitmap = dib->bitmap != nullptr ? SelectObject(dib->dc, dib->bitmap) : nullptr;
-  return dib->dc != nullptr && dib->bitmap != nullptr && dib->oldBitmap != nullptr;
-}
-
-void DibClose(ProbeDib* dib) {
-  if (dib->oldBitmap != nullptr) SelectObject(dib->dc, dib->oldBitmap);
-  if (dib->bitmap != nullptr) DeleteObject(dib->bitmap);
-  if (dib->dc != nullptr) DeleteDC(dib->dc);
-}
-
-ProbeInfo MakeInfo(int width, int height, int bitCount, DWORD compression) {
-  ProbeInfo info;
-  memset(&info, 0, sizeof info);
-  info.header.biSize = sizeof info.header;
-  info.header.biWidth = width;
-  info.header.biHeight = height;
-  info.header.biPlanes = 1;
-  info.header.biBitCount = static_cast<WORD>(bitCount);
-  info.header.biCompression = compression;
-  return info;
-}
-
 // A bottom-up source of random pixels (random colour tables for the palette formats).
-int SourceOpen(ProbeDib* dib, const SourceFormat* format, int width, int height) {
-  ProbeInfo info = MakeInfo(width, height, format->bitCount, format->compression);
+int SourceOpen(TestDib* dib, const SourceFormat* format, int width, int height) {
+  TestBitmapInfo info = MakeInfo(width, height, format->bitCount, format->compression);
   if (format->bitCount <= 8) {
     for (int i = 0; i < (1 << format->bitCount); ++i) {
       uint32_t colour = NextRandom();
@@ -125,15 +86,15 @@ int SourceOpen(ProbeDib* dib, const SourceFormat* format, int width, int height)
 const uint32_t SENTINEL = 0x123456;
 
 // A top-down 32-bit destination filled with the sentinel.
-int DestOpen(ProbeDib* dib, int width, int height) {
-  ProbeInfo info = MakeInfo(width, -height, 32, BI_RGB);
+int DestOpen(TestDib* dib, int width, int height) {
+  TestBitmapInfo info = MakeInfo(width, -height, 32, BI_RGB);
   if (!DibOpen(dib, &info)) return 0;
   uint32_t* pixels = reinterpret_cast<uint32_t*>(dib->bits);
   for (int i = 0; i < width * height; ++i) pixels[i] = SENTINEL;
   return 1;
 }
 
-void WriteDest(FILE* out, const char* check, const char* name, const ProbeDib* dest, int width,
+void WriteDest(FILE* out, const char* check, const char* name, const TestDib* dest, int width,
                int height) {
   GdiFlush();
   ProbeWritePixels(out, check, name, reinterpret_cast<const uint32_t*>(dest->bits),
@@ -143,7 +104,7 @@ void WriteDest(FILE* out, const char* check, const char* name, const ProbeDib* d
 void ProbeBitBlt(FILE* out, const SourceFormat* format) {
   const int width = 7;
   const int height = 5;
-  ProbeDib source, dest;
+  TestDib source, dest;
   char name[128];
   snprintf(name, sizeof name, "bitblt %s %dx%d", format->name, width, height);
   if (!SourceOpen(&source, format, width, height) || !DestOpen(&dest, width + 1, height + 1)) {
@@ -171,7 +132,7 @@ void ProbeStretch(FILE* out, const SourceFormat* format, const StretchMode* mode
                   const StretchCase* c) {
   int destWidth = c->width + c->x;
   int destHeight = c->height + c->y;
-  ProbeDib source, dest;
+  TestDib source, dest;
   char name[128];
   snprintf(name, sizeof name, "stretch %s %s %dx%d>%dx%d+%d+%d", mode->name, format->name,
            c->sourceWidth, c->sourceHeight, c->width, c->height, c->x, c->y);
@@ -194,7 +155,7 @@ void ProbeStretch(FILE* out, const SourceFormat* format, const StretchMode* mode
 }
 
 void ProbeStretchModes(FILE* out) {
-  ProbeDib dest;
+  TestDib dest;
   if (!DestOpen(&dest, 1, 1)) return;
   long modes[3];
   modes[0] = GetStretchBltMode(dest.dc);

@@ -76,6 +76,7 @@ void ProbeWindowSizes(FILE* out, HWND hwnd, int menu) {
     SetClientSize(hwnd, size.width, size.height);
     snprintf(name, sizeof name, "SetClientSize %dx%d %s: window and client", size.width,
              size.height, bar);
+    // The outer size the client needs without a menu: a 4-pixel border, a 19-pixel caption.
     WriteWindow(out, SizeCheck(menu, size.width + 8, size.height + 27), name, hwnd);
   }
 }
