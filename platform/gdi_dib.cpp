@@ -189,6 +189,16 @@ static void DibSetPackedAt(unsigned char* row, int bitCount, int32_t x, uint32_t
   for (int i = 0; i < bitCount / 8; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+const unsigned char* GdiDibBgrRow(const GdiBitmap* bitmap, int32_t y, int* pixelBytes) {
+  const GdiChannel* channels = bitmap->channels;
+  if (bitmap->bitCount < 24 || channels[0].mask != 0xFF0000 || channels[1].mask != 0x00FF00 ||
+      channels[2].mask != 0x0000FF) {
+    return nullptr;
+  }
+  *pixelBytes = bitmap->bitCount / 8;
+  return DibRow(bitmap, y);
+}
+
 void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count, uint32_t* out) {
   const unsigned char* row = DibRow(bitmap, y);
   if (bitmap->bitCount <= 8) {
@@ -198,17 +208,15 @@ void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count,
     }
     return;
   }
-  const GdiChannel* channels = bitmap->channels;
-  if (bitmap->bitCount >= 24 && channels[0].mask == 0xFF0000 && channels[1].mask == 0x00FF00 &&
-      channels[2].mask == 0x0000FF) {
-    // Blue, green, red bytes: the common case, taken whole.
-    size_t size = static_cast<size_t>(bitmap->bitCount / 8);
-    const unsigned char* p = row + static_cast<size_t>(x) * size;
-    for (int32_t i = 0; i < count; ++i, p += size) {
-      out[i] = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+  int size = 0;
+  const unsigned char* p = GdiDibBgrRow(bitmap, y, &size);
+  if (p != nullptr) {
+    for (p += static_cast<size_t>(x) * static_cast<size_t>(size); count > 0; --count, p += size) {
+      *out++ = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
     }
     return;
   }
+  const GdiChannel* channels = bitmap->channels;
   for (int32_t i = 0; i < count; ++i) {
     uint32_t pixel = DibPackedAt(row, bitmap->bitCount, x + i);
     out[i] = DibChannelTo8(&channels[0], pixel) << 16 | DibChannelTo8(&channels[1], pixel) << 8 |

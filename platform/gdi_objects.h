@@ -82,6 +82,9 @@ void GdiUnlink(GdiObject* object);
 // Moves dc's palette selection to palette, keeping the selection counts; returns the previous one.
 GdiPalette* GdiSwapPalette(GdiDC* dc, GdiPalette* palette);
 
+// Row y of a 24- or 32-bit bitmap whose pixels are blue, green, red bytes (and one unused), as it
+// lies in memory, with the bytes a pixel takes; null for any other format.
+const unsigned char* GdiDibBgrRow(const GdiBitmap* bitmap, int32_t y, int* pixelBytes);
 // Converts count pixels of row y from column x on to 0x00RRGGBB.
 void GdiDibReadRow(const GdiBitmap* bitmap, int32_t y, int32_t x, int32_t count, uint32_t* out);
 // Stores count 0x00RRGGBB pixels into row y from column x on, in the bitmap's own format.

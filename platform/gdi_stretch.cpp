@@ -189,21 +189,22 @@ static uint32_t StretchCombine(int mode, uint32_t a, uint32_t b) {
   return mode == BLACKONWHITE ? (a & b) : (a | b);
 }
 
-// HALFTONE along a row: three weighted channel sums for each destination pixel. Red and blue
-// travel together in one 64-bit sum, red from bit 32 up; a channel's sum stays below 2^32, since
-// the weights of a pixel add up to at most 32767.
-static void StretchAverageRow(const uint32_t* pixels, const StretchTaps* across, int32_t width,
-                              uint32_t* values) {
+// HALFTONE along a row of blue, green, red bytes, pixelBytes a pixel: three weighted channel
+// sums for each destination pixel. Red and blue travel together in one 64-bit sum, red from bit
+// 32 up; a channel's sum stays below 2^32, since the weights of a pixel add up to at most 32767.
+static void StretchAverageRow(const unsigned char* bytes, int pixelBytes, const StretchTaps* across,
+                              int32_t width, uint32_t* values) {
   const int32_t* first = across->first;
   const int32_t* source = across->source;
   const uint32_t* weight = across->weight;
+  size_t size = static_cast<size_t>(pixelBytes);
   for (int32_t x = 0; x < width; ++x) {
     uint64_t redBlue = 0;
     uint32_t green = 0;
     for (int32_t t = first[x], end = first[x + 1]; t < end; ++t) {
-      uint32_t pixel = pixels[source[t]];
-      redBlue += (static_cast<uint64_t>(pixel & 0xFF0000) << 16 | (pixel & 0xFF)) * weight[t];
-      green += ((pixel >> 8) & 0xFF) * weight[t];
+      const unsigned char* p = bytes + static_cast<size_t>(source[t]) * size;
+      redBlue += (static_cast<uint64_t>(p[2]) << 32 | p[0]) * weight[t];
+      green += p[1] * weight[t];
     }
     values[3 * x] = static_cast<uint32_t>(redBlue >> 32);
     values[3 * x + 1] = green;
@@ -231,10 +232,21 @@ static const uint32_t* StretchReducedRow(StretchWork* work, int32_t sourceRow) {
   work->next = 1 - work->next;
   row->sourceRow = sourceRow;
   const StretchTaps* across = work->across;
+  int pixelBytes = 0;
+  const unsigned char* bytes = GdiDibBgrRow(work->bitmap, sourceRow, &pixelBytes);
+  if (work->mode == HALFTONE && bytes != nullptr) {
+    // Averaged straight from the bitmap's own row.
+    StretchAverageRow(bytes + static_cast<size_t>(across->lowest) * static_cast<size_t>(pixelBytes),
+                      pixelBytes, across, work->drawWidth, row->values);
+    return row->values;
+  }
   GdiDibReadRow(work->bitmap, sourceRow, across->lowest, across->highest - across->lowest + 1,
                 work->sourcePixels);
   if (work->mode == HALFTONE) {
-    StretchAverageRow(work->sourcePixels, across, work->drawWidth, row->values);
+    // 0x00RRGGBB lies in memory as blue, green, red and a zero byte on the little-endian
+    // machines the layer runs on, as a 32-bit DIB row does.
+    StretchAverageRow(reinterpret_cast<const unsigned char*>(work->sourcePixels), 4, across,
+                      work->drawWidth, row->values);
   } else {
     StretchCombineRow(work->sourcePixels, across, work->mode, work->drawWidth, row->values);
   }

@@ -94,6 +94,48 @@ cmp "$work/reference/rose.BMP" "$work/pictures/rose.BMP" ||
   fail "the saved BMP differs from egntool's"
 [ -z "$(ls -A "$work/start")" ] || fail "something was written into the start folder"
 
+# ---- Each fit mode against what it must show: 8-, 16- and 24-bit pictures, 320 x 240 and
+# 1280 x 960, in the 640 x 480 client area: pixel for pixel exactly; enlarged within one step of
+# linear interpolation; shrunk within one step of the average of the area each pixel covers
+# (HALFTONE as Windows documents it).
+scaled=$(dirname "$0")/../gui/scaled_pictures.py
+mkdir -p "$work/scaled"
+python3 "$scaled" make "$work/scaled"
+"$egntool" pack -q "$work"/scaled/*.bmp || fail "egntool pack failed for the scaled pictures"
+# fit KEY: the Option menu's item with that mnemonic (2 shrink if larger, 3 always, 4 never).
+fit() {
+  xdotool windowfocus --sync "$main"
+  local before
+  before=$(visible_windows)
+  xdotool key alt+o
+  wait_until 15 more_visible_than "$before" || fail "the Option menu did not open"
+  xdotool key "$1"
+}
+# shows RULE NAME: the client area is what RULE draws of picture NAME.
+shows() {
+  import -window "$main" "$work/scaled/shot.png" 2>/dev/null || return 1
+  convert "$work/scaled/shot.png" -crop "640x480+0+$menu_height" +repage "$work/scaled/shown.ppm"
+  python3 "$scaled" check "$1" "$2" "$work/scaled/shown.ppm" >"$work/scaled/check.txt"
+}
+expect_shown() {
+  wait_until 30 shows "$1" "$2" || fail "$(cat "$work/scaled/check.txt")"
+}
+for bits in 8 16 24; do
+  choose_file "$work/scaled/p$bits-small.EGN"
+  expect_shown copy "p$bits-small"
+  fit 3
+  expect_shown linear "p$bits-small"
+  fit 4
+  expect_shown copy "p$bits-small"
+  choose_file "$work/scaled/p$bits-large.EGN"
+  expect_shown copy "p$bits-large"
+  fit 2
+  expect_shown average "p$bits-large"
+done
+# The rose again, for what follows.
+choose_file "$work/pictures/rose.EGN"
+wait_until 15 picture_shown || fail "the rose is not shown again"
+
 # ---- While a dialog is open the window still paints -------------------------------------------
 # "常に拡縮(&3)" scales the 70 x 46 rose to the client area. With the save dialog open the
 # window is made 400 x 300: only a repaint by the viewer during the dialog draws the picture at
