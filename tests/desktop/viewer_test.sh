@@ -132,8 +132,33 @@ for bits in 8 16 24; do
   fit 2
   expect_shown average "p$bits-large"
 done
-# The rose again, for what follows.
+
+# ---- The window follows the picture's size: exactly as narrow as a 127 x 95 picture (the menu
+# bar is cut off, not a minimum width), and on the screen for a 2000 x 1500 one. The layer stops
+# the window at Windows' maximum tracking size, 1292 x 1036 on this 1280 x 1024 screen, which
+# leaves menu bar and client 1036 - 2 x 4 - 19 = 1009 pixels high; GTK keeps the window within
+# the screen's width.
+convert rose: -resize '127x95!' -type TrueColor BMP3:"$work/scaled/narrow.bmp"
+convert rose: -resize '2000x1500!' -type TrueColor BMP3:"$work/scaled/huge.bmp"
+"$egntool" pack -q "$work/scaled/narrow.bmp" "$work/scaled/huge.bmp" ||
+  fail "egntool pack failed for the sized pictures"
+# window_size WxH: the whole window, menu bar included, is that large.
+window_size() {
+  import -window "$main" "$work/scaled/sized.png" 2>/dev/null &&
+    [ "$(identify -format '%wx%h' "$work/scaled/sized.png")" = "$1" ]
+}
+fit 1
+choose_file "$work/scaled/narrow.EGN"
+wait_until 15 window_size "127x$((menu_height + 95))" ||
+  fail "window $(identify -format '%wx%h' "$work/scaled/sized.png") for a 127 x 95 picture"
+choose_file "$work/scaled/huge.EGN"
+wait_until 15 window_size "1280x1009" ||
+  fail "window $(identify -format '%wx%h' "$work/scaled/sized.png") for a 2000 x 1500 picture"
+fit 1
+
+# The rose again, in a 640 x 480 client area, for what follows.
 choose_file "$work/pictures/rose.EGN"
+xdotool windowsize "$main" 640 $((menu_height + 480))
 wait_until 15 picture_shown || fail "the rose is not shown again"
 
 # ---- While a dialog is open the window still paints -------------------------------------------
