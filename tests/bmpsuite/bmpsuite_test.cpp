@@ -302,8 +302,13 @@ size_t CountDiffering(const std::vector<uint32_t>& picture, const std::vector<ui
     if (!defined[i]) continue;
     for (int channel = 0; channel < 3; channel++) {
       int shift = 16 - 8 * channel;
-      int largest = (1 << channelBits[channel]) - 1;
-      int tolerance = (255 + largest - 1) / largest;
+      int bits = channelBits[channel];
+      int largest = (1 << bits) - 1;
+      // One step of the file's levels, v * 255 / largest; and the GDI widens a channel of fewer
+      // than 4 bits by repeating its top bits, which leaves its top level below 255 (240 for 2
+      // bits, 252 for 3).
+      int top = bits >= 8 ? 255 : (largest << (8 - bits) | largest << (8 - bits) >> bits) & 0xFF;
+      int tolerance = (255 + largest - 1) / largest + 255 - top;
       int got = static_cast<int>(picture[i] >> shift & 0xFF);
       int want = static_cast<int>(reference[i] >> shift & 0xFF);
       if (got - want > tolerance || want - got > tolerance) {
