@@ -23,8 +23,8 @@ struct StretchAxis {
 };
 
 // What each drawn destination pixel along an axis is made of: taps first[i] to first[i + 1] - 1,
-// each a source pixel (counted from lowest, the first the taps use) and, for HALFTONE, its
-// weight; the weights of one destination pixel add up to denominator.
+// consecutive source pixels (counted from lowest, the first the taps use), each with its weight
+// for HALFTONE; the weights of one destination pixel add up to denominator.
 struct StretchTaps {
   int32_t* first;
   int32_t* source;
@@ -153,13 +153,21 @@ static int StretchBuildTaps(const StretchAxis* axis, int mode, int vertical, Str
   for (int64_t i = 0; i < drawn; ++i) {
     int32_t begin = count;
     taps->first[i] = begin;
-    StretchPixelTaps(axis, mode, vertical, axis->drawFirst + i - axis->dest, taps, &count);
-    for (int32_t t = begin; t < count; ++t) {
-      int64_t source =
-          BlitMin(BlitMax(axis->source + taps->source[t], axis->clipFirst), axis->clipLast - 1);
-      taps->source[t] = static_cast<int32_t>(source);
-      if (taps->source[t] < taps->lowest) taps->lowest = taps->source[t];
-      if (taps->source[t] > taps->highest) taps->highest = taps->source[t];
+    int32_t end = begin;
+    StretchPixelTaps(axis, mode, vertical, axis->drawFirst + i - axis->dest, taps, &end);
+    // Taps clamped onto the same source pixel become one, so a pixel's taps are consecutive
+    // source pixels.
+    for (int32_t t = begin; t < end; ++t) {
+      int32_t source = static_cast<int32_t>(
+          BlitMin(BlitMax(axis->source + taps->source[t], axis->clipFirst), axis->clipLast - 1));
+      if (count > begin && taps->source[count - 1] == source) {
+        taps->weight[count - 1] += taps->weight[t];
+        continue;
+      }
+      taps->source[count] = source;
+      taps->weight[count++] = taps->weight[t];
+      if (source < taps->lowest) taps->lowest = source;
+      if (source > taps->highest) taps->highest = source;
     }
   }
   taps->first[drawn] = count;
@@ -201,8 +209,8 @@ static void StretchAverageRow(const unsigned char* bytes, int pixelBytes, const 
   for (int32_t x = 0; x < width; ++x) {
     uint64_t redBlue = 0;
     uint32_t green = 0;
-    for (int32_t t = first[x], end = first[x + 1]; t < end; ++t) {
-      const unsigned char* p = bytes + static_cast<size_t>(source[t]) * size;
+    const unsigned char* p = bytes + static_cast<size_t>(source[first[x]]) * size;
+    for (int32_t t = first[x], end = first[x + 1]; t < end; ++t, p += size) {
       redBlue += (static_cast<uint64_t>(p[2]) << 32 | p[0]) * weight[t];
       green += p[1] * weight[t];
     }
