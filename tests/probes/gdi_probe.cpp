@@ -18,6 +18,7 @@ struct SourceFormat {
 };
 
 const SourceFormat SOURCE_FORMATS[] = {
+    {"1bit", 1, BI_RGB, {0, 0, 0}},
     {"4bit", 4, BI_RGB, {0, 0, 0}},
     {"8bit", 8, BI_RGB, {0, 0, 0}},
     {"16bit-555", 16, BI_RGB, {0, 0, 0}},
