@@ -56,13 +56,24 @@ menu_height=$(($(identify -format '%h' "$work/start.png") - 480))
 visible_windows() { xdotool search --onlyvisible --maxdepth 1 --name "" 2>/dev/null | wc -l; }
 more_visible_than() { [ "$(visible_windows)" -gt "$1" ]; }
 
-# choose_file PATH: File menu, Load File, then the path typed into the chooser's location field.
-choose_file() {
+# open_menu LETTER NAME: Alt+LETTER opens the main window's menu NAME.
+open_menu() {
   xdotool windowfocus --sync "$main"
   local before
   before=$(visible_windows)
-  xdotool key alt+f
-  wait_until 15 more_visible_than "$before" || fail "the File menu did not open"
+  xdotool key "alt+$1"
+  wait_until 15 more_visible_than "$before" || fail "the $2 menu did not open"
+}
+# fit KEY: the Option menu's item with that mnemonic (1 window follows the picture, 2 shrink if
+# larger, 3 always scale, 4 never).
+fit() {
+  open_menu o Option
+  xdotool key "$1"
+}
+
+# choose_file PATH: File menu, Load File, then the path typed into the chooser's location field.
+choose_file() {
+  open_menu f File
   xdotool key Return
   local chooser
   chooser=$(wait_window "ファイルを読み込む")
@@ -102,15 +113,6 @@ scaled=$(dirname "$0")/../gui/scaled_pictures.py
 mkdir -p "$work/scaled"
 python3 "$scaled" make "$work/scaled"
 "$egntool" pack -q "$work"/scaled/*.bmp || fail "egntool pack failed for the scaled pictures"
-# fit KEY: the Option menu's item with that mnemonic (2 shrink if larger, 3 always, 4 never).
-fit() {
-  xdotool windowfocus --sync "$main"
-  local before
-  before=$(visible_windows)
-  xdotool key alt+o
-  wait_until 15 more_visible_than "$before" || fail "the Option menu did not open"
-  xdotool key "$1"
-}
 # shows RULE NAME: the client area is what RULE draws of picture NAME.
 shows() {
   import -window "$main" "$work/scaled/shot.png" 2>/dev/null || return 1
@@ -165,11 +167,7 @@ wait_until 15 picture_shown || fail "the rose is not shown again"
 # "常に拡縮(&3)" scales the 70 x 46 rose to the client area. With the save dialog open the
 # window is made 400 x 300: only a repaint by the viewer during the dialog draws the picture at
 # 400 x 262 with black below it; the surface alone would still hold the larger picture there.
-xdotool windowfocus --sync "$main"
-before=$(visible_windows)
-xdotool key alt+o
-wait_until 15 more_visible_than "$before" || fail "the Option menu did not open"
-xdotool key 3
+fit 3
 xdotool windowfocus --sync "$main"
 xdotool key s
 saver=$(wait_window "ファイルにセーブ")
