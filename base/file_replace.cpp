@@ -1,62 +1,152 @@
-// Replacing a file only by a complete one: write beside it, then move over it.
+// Replacing a file only by a complete one: write beside it, flush, then move over it.
 #include "base/file_replace.h"
 
-#include <stdio.h>
+#include <errno.h>
 #include <string.h>
-#include <sys/stat.h>
 
+#include "base/path_name.h"
 #include "base/text_compose.h"
 
-// Temporary names tried beside the target: target.~1, target.~2, ...
+// Temporary names tried beside the target: .NAME.~1, .NAME.~2, ...
 enum { FILE_REPLACE_MAX_TRIES = 9999 };
 
-// Any kind of entry counts: a folder in the target's place must be refused, not replaced.
-static int PathExists(const char* path) {
-  struct stat status;
-  return stat(path, &status) == 0;
+// The largest piece one WriteFile call takes.
+static const size_t FILE_REPLACE_LARGEST_WRITE = 1u << 30;
+
+static int keepExisting = 0;
+
+void FileReplaceKeepExisting(int keep) { keepExisting = keep; }
+
+static int NameTaken(DWORD error) {
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-// An existing target must be writable; opening it for appending changes nothing in it.
-static int TargetWritable(const char* path) {
-  if (!PathExists(path)) return 1;
-  FILE* file = fopen(path, "ab");
-  if (file == nullptr) return 0;
-  fclose(file);
-  return 1;
+// Closes handle keeping the error of the failure being reported.
+static void CloseKeepingError(HANDLE handle) {
+  DWORD error = GetLastError();
+  int savedErrno = errno;
+  CloseHandle(handle);
+  SetLastError(error);
+  errno = savedErrno;
+}
+
+// Opens an existing target to prove it may be written (as the viewer's Save always required) and
+// to serve as the template of the new file's attributes. Returns 1 with *existing set, or with
+// INVALID_HANDLE_VALUE when no file is there; 0 when one is there that cannot be replaced.
+static int OpenExistingTarget(const char* path, HANDLE* existing) {
+  *existing = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (*existing == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  if (GetFileType(*existing) == FILE_TYPE_DISK) return 1;
+  // A device or a pipe at the target's name is not a file to put a picture in.
+  CloseHandle(*existing);
+  *existing = INVALID_HANDLE_VALUE;
+  SetLastError(ERROR_ACCESS_DENIED);
+  errno = EACCES;
+  return 0;
+}
+
+// Creates the first free temporary name beside the target, in no form an existing entry.
+static HANDLE CreateTemporary(FileReplace* replace, HANDLE attributesFrom) {
+  const char* target = replace->targetPath;
+  size_t nameStart = PathNameStart(target);
+  for (int attempt = 1; attempt <= FILE_REPLACE_MAX_TRIES; attempt++) {
+    if (!ComposeText(replace->tempPath, sizeof replace->tempPath, "%.*s.%s.~%d",
+                     static_cast<int>(nameStart), target, target + nameStart, attempt)) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      errno = ENAMETOOLONG;
+      break;
+    }
+    HANDLE file = CreateFileA(replace->tempPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, attributesFrom);
+    if (file != INVALID_HANDLE_VALUE || !NameTaken(GetLastError())) return file;
+  }
+  replace->tempPath[0] = '\0';
+  return INVALID_HANDLE_VALUE;
 }
 
 int FileReplaceOpen(FileReplace* replace, const char* targetPath) {
-  replace->file = nullptr;
+  replace->file = INVALID_HANDLE_VALUE;
+  replace->gathered = 0;
+  replace->tempPath[0] = '\0';
   if (!CopyTextPart(replace->targetPath, sizeof replace->targetPath, targetPath,
                     strlen(targetPath))) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    errno = ENAMETOOLONG;
     return 0;
   }
-  if (!TargetWritable(targetPath)) return 0;
-  for (int attempt = 1; attempt <= FILE_REPLACE_MAX_TRIES; attempt++) {
-    ComposeText(replace->tempPath, sizeof replace->tempPath, "%s.~%d", targetPath, attempt);
-    if (PathExists(replace->tempPath)) continue;
-    replace->file = fopen(replace->tempPath, "wb");
-    return replace->file != nullptr;
+  if (keepExisting && GetFileAttributesA(targetPath) != INVALID_FILE_ATTRIBUTES) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    errno = EEXIST;
+    return 0;
   }
-  return 0;
+  HANDLE existing;
+  if (!OpenExistingTarget(targetPath, &existing)) return 0;
+  replace->file = CreateTemporary(replace, existing);
+  if (existing != INVALID_HANDLE_VALUE) CloseKeepingError(existing);
+  return replace->file != INVALID_HANDLE_VALUE;
+}
+
+static int WriteBytes(HANDLE file, const unsigned char* data, size_t length) {
+  while (length > 0) {
+    size_t piece = length < FILE_REPLACE_LARGEST_WRITE ? length : FILE_REPLACE_LARGEST_WRITE;
+    DWORD written = 0;
+    if (!WriteFile(file, data, static_cast<DWORD>(piece), &written, nullptr) || written != piece) {
+      return 0;
+    }
+    data += piece;
+    length -= piece;
+  }
+  return 1;
+}
+
+static int WriteGathered(FileReplace* replace) {
+  size_t gathered = replace->gathered;
+  replace->gathered = 0;
+  return WriteBytes(replace->file, replace->block, gathered);
 }
 
 int FileReplaceWrite(FileReplace* replace, const void* data, size_t length) {
-  return fwrite(data, 1, length, replace->file) == length;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  if (length <= sizeof replace->block - replace->gathered) {
+    memcpy(replace->block + replace->gathered, bytes, length);
+    replace->gathered += length;
+    return 1;
+  }
+  return WriteGathered(replace) && WriteBytes(replace->file, bytes, length);
 }
 
 int FileReplaceCommit(FileReplace* replace) {
-  int closed = fclose(replace->file) == 0;
-  replace->file = nullptr;
-  if (closed && MoveFileExA(replace->tempPath, replace->targetPath, MOVEFILE_REPLACE_EXISTING)) {
-    return 1;
+  int done = WriteGathered(replace);
+  // Without the flush a crash could leave the new name on data that never reached the disk, with
+  // the old file gone; a new name loses nothing, so it needs none.
+  if (done && GetFileAttributesA(replace->targetPath) != INVALID_FILE_ATTRIBUTES) {
+    done = FlushFileBuffers(replace->file);
   }
-  remove(replace->tempPath);
-  return 0;
+  if (done) {
+    done = CloseHandle(replace->file);
+  } else {
+    CloseKeepingError(replace->file);
+  }
+  replace->file = INVALID_HANDLE_VALUE;
+  if (done) {
+    done = MoveFileExA(replace->tempPath, replace->targetPath,
+                       keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+  }
+  if (!done) FileReplaceAbandon(replace);
+  return done;
 }
 
 void FileReplaceAbandon(FileReplace* replace) {
-  if (replace->file != nullptr) fclose(replace->file);
-  replace->file = nullptr;
-  remove(replace->tempPath);
+  if (replace->file != INVALID_HANDLE_VALUE) CloseKeepingError(replace->file);
+  replace->file = INVALID_HANDLE_VALUE;
+  DWORD error = GetLastError();
+  int savedErrno = errno;
+  if (replace->tempPath[0] != '\0') DeleteFileA(replace->tempPath);
+  SetLastError(error);
+  errno = savedErrno;
 }

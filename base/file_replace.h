@@ -1,28 +1,39 @@
 // Writing a file so that its target is replaced only by a complete file: the bytes go to a
-// temporary file beside the target, which is moved over the target once it is whole and closed.
+// temporary file beside the target, made exclusively and never through a link, which is moved
+// over the target once it is whole, flushed to the disk first when it replaces a file.
 #pragma once
 
 #include <stddef.h>
-#include <stdio.h>
 
 #include "base/sizes.h"
 #include "platform/win32.h"
 
-enum { FILE_REPLACE_SUFFIX_SIZE = 16 };
+// Writes are gathered into blocks of this size.
+enum { FILE_REPLACE_BLOCK_SIZE = 65536 };
 
 struct FileReplace {
-  FILE* file;
+  HANDLE file;  // the temporary file; INVALID_HANDLE_VALUE when none is open
+  size_t gathered;
   char targetPath[PATH_BUFFER_SIZE];
-  char tempPath[PATH_BUFFER_SIZE + FILE_REPLACE_SUFFIX_SIZE];
+  char tempPath[PATH_BUFFER_SIZE];  // ".NAME.~N" beside the target: hidden, never a picture's name
+  unsigned char block[FILE_REPLACE_BLOCK_SIZE];
 };
 
-// Opens a new temporary file beside targetPath. Returns 0, creating nothing, when an existing
-// target cannot be written or the temporary file cannot be made.
+// For the whole process: with keep 1, no file that exists at a target, or appears there before
+// the move, is ever replaced (the open or the commit fails instead); with 0 (the default, as the
+// viewer's Save does) an existing target is replaced.
+void FileReplaceKeepExisting(int keep);
+
+// Opens a new temporary file beside targetPath; it takes the permission bits of a target that
+// exists. Returns 0, creating nothing, when an existing target cannot be written (a folder, a
+// device, a file that may not be written) or the temporary file cannot be made.
 int FileReplaceOpen(FileReplace* replace, const char* targetPath);
 // Returns 1 when all length bytes were written.
 int FileReplaceWrite(FileReplace* replace, const void* data, size_t length);
-// Closes the temporary file and moves it over the target. Returns 0, with the temporary file
-// removed and the target untouched, when closing or moving fails.
+// Closes the temporary file and moves it over the target; when a file exists at the target its
+// data reaches the disk first, so that the target is, after any crash, the old file or the whole
+// new one. Returns 0, with the temporary file removed and the target untouched, when writing,
+// closing or moving fails.
 int FileReplaceCommit(FileReplace* replace);
 // Closes and removes the temporary file; the target is untouched.
 void FileReplaceAbandon(FileReplace* replace);

@@ -2,4 +2,16 @@
 // buffer for composed message texts.
 #pragma once
 
-enum { PATH_BUFFER_SIZE = 1040, PATH_PART_SIZE = 260, MESSAGE_BUFFER_SIZE = 1024 };
+#include <limits.h>
+
+#include "platform/win32.h"
+
+// A path buffer holds any path the system's file interfaces take: the ANSI interfaces of
+// Windows take no path longer than MAX_PATH; elsewhere the limit is PATH_MAX. A part of a split
+// path may be as long as the whole.
+#ifdef _WIN32
+enum { PATH_BUFFER_SIZE = MAX_PATH };
+#else
+enum { PATH_BUFFER_SIZE = PATH_MAX };
+#endif
+enum { PATH_PART_SIZE = PATH_BUFFER_SIZE, MESSAGE_BUFFER_SIZE = 1024 };

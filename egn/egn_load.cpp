@@ -1,13 +1,13 @@
-// The EGN loader: one EGN file read whole, expanded, and handed to the BMP intake.
+// The EGN loader: one EGN file read header first, expanded, and handed to the BMP intake.
 #include "egn/egn_load.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "base/program_name.h"
 #include "base/text_compose.h"
 #include "egn/egn_check.h"
+#include "egn/egn_read.h"
 #include "surface/bmp_intake.h"
 #include "viewer/error_report.h"
 
@@ -17,67 +17,49 @@ static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNh
   MessageBoxA(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
 }
 
-// Reads the whole file into a buffer of its length + EGN_SPARE_BYTES. Returns the buffer, or null
-// after the failure has been reported.
-static unsigned char* EGNreadFile(HWND hwnd, const char* path, size_t* length) {
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) {
-    ComposeText(messageBuffer, sizeof messageBuffer, "open %s ", path);
-    ShowError(hwnd, ERR_OPEN, messageBuffer);
-    return nullptr;
-  }
-  long end = -1;
-  if (fseek(file, 0, SEEK_END) == 0) end = ftell(file);
-  rewind(file);
-  // A first byte that cannot be read (a folder, say) is a read error before any length is
-  // trusted: a folder's end position can be huge.
-  fgetc(file);
-  int unreadable = ferror(file);
-  rewind(file);
-  if (unreadable || end < 0 || static_cast<unsigned long>(end) > SIZE_MAX - EGN_SPARE_BYTES) {
-    ShowError(hwnd, ERR_READ, nullptr);
-    fclose(file);
-    return nullptr;
-  }
-  *length = static_cast<size_t>(end);
-  // The input buffer keeps EGN_SPARE_BYTES after the file, as the output buffer does; they are
-  // never filled from the file, and expansion never reads them (it is bounded by the length).
-  unsigned char* input = static_cast<unsigned char*>(malloc(*length + EGN_SPARE_BYTES));
-  if (input == nullptr) {
-    ShowError(hwnd, ERR_NOMEM, nullptr);
-    fclose(file);
-    return nullptr;
-  }
-  if (fread(input, 1, *length, file) != *length) {
-    ShowError(hwnd, ERR_READ, nullptr);
-    free(input);
-    fclose(file);
-    return nullptr;
-  }
-  fclose(file);
-  return input;
-}
-
-// Checks the header and expands the stream into a new buffer of size + EGN_SPARE_BYTES. Returns
-// the buffer, or null after the refusal has been shown.
-static unsigned char* EGNexpandInput(HWND hwnd, const char* path, unsigned char* input,
-                                     size_t length, EGNheader* header) {
-  EGNfault fault = EGNcheckHeader(input, length, header);
-  if (fault != EGN_FAULT_NONE && fault != EGN_FAULT_SIZE) {
-    EGNshowFault(hwnd, fault, path, header);
-    return nullptr;
+// Reads the file header first, bounded by what its picture can use. Returns 1 with input filled;
+// 0 after the failure or refusal has been reported.
+static int EGNreadReported(HWND hwnd, const char* path, EGNinput* input) {
+  switch (EGNreadInput(path, input)) {
+    case EGN_READ_DONE:
+      return 1;
+    case EGN_READ_NOT_OPENED:
+      ComposeText(messageBuffer, sizeof messageBuffer, "open %s ", path);
+      ShowError(hwnd, ERR_OPEN, messageBuffer);
+      return 0;
+    case EGN_READ_NOT_REGULAR:
+      ComposeText(messageBuffer, sizeof messageBuffer, "%s is not a regular file", path);
+      ShowError(hwnd, ERR_READ, messageBuffer);
+      return 0;
+    case EGN_READ_FAILED:
+      ShowError(hwnd, ERR_READ, nullptr);
+      return 0;
+    case EGN_READ_NO_MEMORY:
+      ShowError(hwnd, ERR_NOMEM, nullptr);
+      return 0;
+    case EGN_READ_FAULT:
+      break;
   }
   // A size above the largest is one that could not be allocated: the same message.
-  unsigned char* output = nullptr;
-  if (fault == EGN_FAULT_NONE)
-    output = static_cast<unsigned char*>(malloc(header->size + EGN_SPARE_BYTES));
+  if (input->fault == EGN_FAULT_SIZE) {
+    ShowError(hwnd, ERR_NOMEM, nullptr);
+  } else {
+    EGNshowFault(hwnd, input->fault, path, &input->header);
+  }
+  return 0;
+}
+
+// Expands the stream into a new buffer of size + EGN_SPARE_BYTES. Returns the buffer, or null
+// after the refusal has been shown.
+static unsigned char* EGNexpandInput(HWND hwnd, const char* path, const EGNinput* input) {
+  unsigned char* output = static_cast<unsigned char*>(malloc(input->header.size + EGN_SPARE_BYTES));
   if (output == nullptr) {
     ShowError(hwnd, ERR_NOMEM, nullptr);
     return nullptr;
   }
-  fault = EGNexpandFile(input, length, header, output);
+  EGNfault fault = EGNexpandFile(input->bytes, input->length, &input->header, output);
   if (fault != EGN_FAULT_NONE) {
-    EGNshowFault(hwnd, fault, path, header);
+    EGNshowFault(hwnd, fault, path, &input->header);
     free(output);
     return nullptr;
   }
@@ -85,18 +67,17 @@ static unsigned char* EGNexpandInput(HWND hwnd, const char* path, unsigned char*
 }
 
 int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
-  size_t length;
-  unsigned char* input = EGNreadFile(hwnd, path, &length);
-  if (input == nullptr) return 0;
-  EGNheader header;
-  unsigned char* output = EGNexpandInput(hwnd, path, input, length, &header);
-  int loaded = output != nullptr && ZBmake2(hwnd, image, output, header.size, 0) == 1;
+  EGNinput input;
+  if (!EGNreadReported(hwnd, path, &input)) return 0;
+  unsigned char* output = EGNexpandInput(hwnd, path, &input);
+  // The stream is not needed once expanded: the intake's pixels take its place.
+  free(input.bytes);
+  int loaded = output != nullptr && ZBmake2(hwnd, image, output, input.header.size, 0) == 1;
   if (loaded) {
     CopyTextPart(image->sourcePath, sizeof image->sourcePath, path, strlen(path));
     image->imageCount = 1;
     image->imageNumber = 1;
   }
   free(output);
-  free(input);
   return loaded;
 }

@@ -68,7 +68,7 @@ static PathParts CheckedSplit(const std::string& path) {
   memcpy(exact, path.c_str(), path.size() + 1);
   GuardedBuffer parts[4];
   for (GuardedBuffer& part : parts) part = GuardedAllocate(PATH_PART_SIZE);
-  SplitPath(exact, parts[0].text(), parts[1].text(), parts[2].text(), parts[3].text());
+  int fits = SplitPath(exact, parts[0].text(), parts[1].text(), parts[2].text(), parts[3].text());
   free(exact);
   PathParts split = {GuardedTake(parts[0]), GuardedTake(parts[1]), GuardedTake(parts[2]),
                      GuardedTake(parts[3])};
@@ -83,6 +83,7 @@ static PathParts CheckedSplit(const std::string& path) {
   FuzzCheck(!split.ext.empty() || !HoldsCharacter(split.name, '.'), "a dot left in the base name");
   FuzzCheck(split.ext.empty() || !HoldsCharacter(split.ext.substr(1), '.'), "not the last dot");
   std::string joined = split.drive + split.dir + split.name + split.ext;
+  FuzzCheck(fits == (joined == path), "the result does not tell whether the parts fitted");
   if (joined.size() == path.size()) {
     FuzzCheck(joined == path, "the parts do not join back into the path");
   } else {
@@ -109,9 +110,13 @@ static void CheckMakeSaveName(const std::string& previous, const std::string& so
   char* exactSource = static_cast<char*>(malloc(source.size() + 1));
   FuzzCheck(exactSource != nullptr, "no memory for the source path");
   memcpy(exactSource, source.c_str(), source.size() + 1);
-  MakeSaveName(savePath.text(), exactSource, SAVE_EXTENSION, count, number);
+  int composed = MakeSaveName(savePath.text(), exactSource, SAVE_EXTENSION, count, number);
   free(exactSource);
   std::string made = GuardedTake(savePath);
+  if (!composed) {
+    FuzzCheck(made == previous, "a refused name changed the previous path");
+    return;
+  }
 
   std::string start = folder.drive + folder.dir + sourceParts.name;
   FuzzCheck(made.compare(0, start.size(), start) == 0,

@@ -1,10 +1,6 @@
-// The kernel calls: the program's own path, the ANSI code page and its lead bytes, moving files.
-#include <errno.h>
-#include <fcntl.h>
+// The kernel calls: the program's own path, the ANSI code page and its lead bytes.
 #include <limits.h>
-#include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/layer_testing.h"
@@ -39,16 +35,4 @@ DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR fileName, DWORD size) {
   memcpy(fileName, path, copied);
   fileName[copied] = '\0';
   return static_cast<size_t>(length) < size ? static_cast<DWORD>(length) : size;
-}
-
-// Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail. renameat2 decides
-// that atomically; file systems without RENAME_NOREPLACE get a check before rename instead.
-BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
-  if (existingName == nullptr || newName == nullptr) return FALSE;
-  if (flags & MOVEFILE_REPLACE_EXISTING) return rename(existingName, newName) == 0;
-  if (renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) == 0) return TRUE;
-  if (errno != EINVAL && errno != ENOSYS) return FALSE;
-  struct stat target;
-  if (lstat(newName, &target) == 0 || errno != ENOENT) return FALSE;
-  return rename(existingName, newName) == 0;
 }

@@ -1,4 +1,4 @@
-// The kernel's folder listing and file attributes, on POSIX directories and stat.
+// The kernel's folder listing, on POSIX directories and stat.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,12 +9,6 @@
 
 static DWORD AttributesOf(const struct stat* info) {
   return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-}
-
-DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
-  struct stat info;
-  if (fileName == nullptr || stat(fileName, &info) != 0) return INVALID_FILE_ATTRIBUTES;
-  return AttributesOf(&info);
 }
 
 // The next entry whose name fits cFileName, with the attributes of what a link points to. The

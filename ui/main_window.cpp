@@ -5,10 +5,12 @@
 #include <string.h>
 
 #include "base/program_name.h"
+#include "base/text_compose.h"
 #include "ui/file_dialog.h"
 #include "ui/paint.h"
 #include "ui/queue_paths.h"
 #include "ui/save_commands.h"
+#include "viewer/error_report.h"
 #include "viewer/file_queue.h"
 
 ZBimage currentImage;
@@ -73,6 +75,14 @@ static void LoadFileCommand(HWND hwnd) {
 static void DropFiles(HWND hwnd, HDROP drop) {
   UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT index = 0; index < count; index++) {
+    // A path cut to fit would name another file: it is refused, named as far as it goes.
+    if (DragQueryFileA(drop, index, nullptr, 0) >= sizeof openPath) {
+      char shown[MESSAGE_BUFFER_SIZE / 2];
+      DragQueryFileA(drop, index, shown, sizeof shown);
+      ComposeText(messageBuffer, sizeof messageBuffer, "%s... is too long a path to open", shown);
+      ShowError(hwnd, ERR_OTHER, messageBuffer);
+      continue;
+    }
     DragQueryFileA(drop, index, openPath, sizeof openPath);
     QueuePath(hwnd, openPath);
   }

@@ -18,8 +18,9 @@ static const char SAVE_TITLE[] = "ファイルにセーブ";
 static const char SAVE_DEFAULT_NAME[] = "dummy.bmp";
 
 // The proposed path: the folder of the last output (at first that of the last file opened, or
-// the program's own), the source file's base name, and ".BMP".
-static void SaveProposePath(const ZBimage* image) {
+// the program's own), the source file's base name, and ".BMP". Returns 0 after telling the user
+// when that path does not fit a path buffer: nothing is saved under a path cut short.
+static int SaveProposePath(HWND hwnd, const ZBimage* image) {
   if (savePath[0] == '\0') {
     if (openPath[0] != '\0') {
       CopyTextPart(savePath, sizeof savePath, openPath, strlen(openPath));
@@ -30,7 +31,13 @@ static void SaveProposePath(const ZBimage* image) {
                    sizeof SAVE_DEFAULT_NAME - 1);
     }
   }
-  MakeSaveName(savePath, image->sourcePath, ".BMP", image->imageCount, image->imageNumber);
+  if (MakeSaveName(savePath, image->sourcePath, ".BMP", image->imageCount, image->imageNumber)) {
+    return 1;
+  }
+  ComposeText(messageBuffer, sizeof messageBuffer,
+              "the output path for %s is too long; nothing was saved", image->sourcePath);
+  ShowError(hwnd, ERR_OTHER, messageBuffer);
+  return 0;
 }
 
 // Writes savePath; after a complete write the title names the source file. On failure the
@@ -42,8 +49,7 @@ static void SaveWriteAndReport(HWND hwnd, ZBimage* image) {
 }
 
 void SaveImage(HWND hwnd, ZBimage* image) {
-  if (image->bitCount == 0) return;
-  SaveProposePath(image);
+  if (image->bitCount == 0 || !SaveProposePath(hwnd, image)) return;
   OPENFILENAMEA dialog;
   FileDialogSetup(&dialog, hwnd, SAVE_FILTER, savePath, SAVE_TITLE,
                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "BMP");
@@ -57,6 +63,5 @@ void QuickSaveImage(HWND hwnd, ZBimage* image) {
     SaveImage(hwnd, image);
     return;
   }
-  SaveProposePath(image);
-  SaveWriteAndReport(hwnd, image);
+  if (SaveProposePath(hwnd, image)) SaveWriteAndReport(hwnd, image);
 }

@@ -4,37 +4,24 @@
 #include <limits.h>
 #include <string.h>
 
+#include "base/path_name.h"
 #include "base/text_compose.h"
 #include "surface/zbimage.h"
 
-// The byte length of the character at text; 0 at the end of the text. A lead byte directly
-// before the terminating zero ends the text: it is not a character.
-static size_t CharacterLength(const char* text) {
-  if (text[0] == '\0') return 0;
-  if (IsDBCSLeadByte(static_cast<BYTE>(text[0]))) return text[1] == '\0' ? 0 : 2;
-  return 1;
-}
-
-void SplitPath(const char* path, char* drive, char* dir, char* name, char* ext) {
+int SplitPath(const char* path, char* drive, char* dir, char* name, char* ext) {
   size_t pathLength = strlen(path);
-  size_t dirStart = (pathLength >= 2 && path[1] == ':') ? 2 : 0;
-  CopyTextPart(drive, PATH_PART_SIZE, path, dirStart);
-
-  // Character by character, so that the second byte of a double-byte character (0x5C in many
-  // code page 932 characters) is never taken for a separator.
-  size_t nameStart = dirStart;
-  for (size_t at = 0, step; (step = CharacterLength(path + at)) != 0; at += step) {
-    if (step == 1 && (path[at] == '\\' || path[at] == '/')) nameStart = at + 1;
-  }
-  if (nameStart < dirStart) nameStart = dirStart;
-  CopyTextPart(dir, PATH_PART_SIZE, path + dirStart, nameStart - dirStart);
+  size_t dirStart = PathDriveLength(path);
+  int fits = CopyTextPart(drive, PATH_PART_SIZE, path, dirStart);
+  size_t nameStart = PathNameStart(path);
+  fits &= CopyTextPart(dir, PATH_PART_SIZE, path + dirStart, nameStart - dirStart);
 
   size_t extStart = pathLength;
-  for (size_t at = nameStart, step; (step = CharacterLength(path + at)) != 0; at += step) {
+  for (size_t at = nameStart, step; (step = PathCharacterLength(path + at)) != 0; at += step) {
     if (step == 1 && path[at] == '.') extStart = at;
   }
-  CopyTextPart(name, PATH_PART_SIZE, path + nameStart, extStart - nameStart);
-  CopyTextPart(ext, PATH_PART_SIZE, path + extStart, pathLength - extStart);
+  fits &= CopyTextPart(name, PATH_PART_SIZE, path + nameStart, extStart - nameStart);
+  fits &= CopyTextPart(ext, PATH_PART_SIZE, path + extStart, pathLength - extStart);
+  return fits;
 }
 
 void ProgramDir(char* buffer) {
@@ -61,11 +48,11 @@ static const SuffixWidth SUFFIX_WIDTHS[] = {
     {INT_MAX, 1},
 };
 
-void MakeSaveName(char* savePath, const char* sourcePath, const char* ext, int count, int number) {
+int MakeSaveName(char* savePath, const char* sourcePath, const char* ext, int count, int number) {
   char drive[PATH_PART_SIZE], dir[PATH_PART_SIZE], name[PATH_PART_SIZE], oldExt[PATH_PART_SIZE];
-  SplitPath(savePath, drive, dir, name, oldExt);
+  int fits = SplitPath(savePath, drive, dir, name, oldExt);
   char sourceDrive[PATH_PART_SIZE], sourceDir[PATH_PART_SIZE], sourceExt[PATH_PART_SIZE];
-  SplitPath(sourcePath, sourceDrive, sourceDir, name, sourceExt);
+  fits &= SplitPath(sourcePath, sourceDrive, sourceDir, name, sourceExt);
 
   char suffix[16] = "";
   if (count != 1) {
@@ -78,5 +65,9 @@ void MakeSaveName(char* savePath, const char* sourcePath, const char* ext, int c
     }
     ComposeText(suffix, sizeof suffix, "_%0*d", digits, number);
   }
-  ComposeText(savePath, PATH_BUFFER_SIZE, "%s%s%s%s%s", drive, dir, name, suffix, ext);
+  // Composed aside, so that a path that does not fit never takes savePath's place cut short.
+  char composed[PATH_BUFFER_SIZE];
+  fits &= ComposeText(composed, sizeof composed, "%s%s%s%s%s", drive, dir, name, suffix, ext);
+  if (fits) memcpy(savePath, composed, strlen(composed) + 1);
+  return fits;
 }

@@ -1,5 +1,8 @@
 // The EGN loader on packed BMP images and on damaged files: messages, record state, handles.
 #include <string.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -67,87 +70,89 @@ TEST_F(LoaderTest, LoadsEveryKindAsImageOneOfOne) {
 }
 
 // A file that cannot be had or is refused before expansion: one message, the record untouched.
+// What stands at the path of an early refusal.
+enum EntryKind { ENTRY_FILE, ENTRY_MISSING, ENTRY_FOLDER, ENTRY_FIFO, ENTRY_DEVICE };
+
 struct EarlyRefusal {
   const char* name;
-  std::vector<unsigned char> bytes;  // empty with directory 0 and missing 0: an empty file
-  int missing;
-  int directory;
+  std::vector<unsigned char> bytes;  // the file's bytes for ENTRY_FILE
+  EntryKind kind;
   const char* caption;
   const char* text;  // %s stands for the path
 };
 
-const EarlyRefusal EARLY_REFUSALS[] = {
-    {"missing", {}, 1, 0, "Morvane Load", "File Not Found : at open %s "},
 #ifdef _WIN32
-    // Windows does not open a folder as a file; POSIX systems open it and fail the read.
-    {"directory", {}, 0, 1, "Morvane Load", "File Not Found : at open %s "},
+const char DEVICE_PATH[] = "NUL";
 #else
-    {"directory", {}, 0, 1, "Morvane Load", "File Read Error"},
+const char DEVICE_PATH[] = "/dev/zero";
+#endif
+
+// Only regular files are read: a folder, a device or a pipe is refused at once, before a read
+// could take a folder's length for a file's or wait forever for a pipe's writer.
+const EarlyRefusal EARLY_REFUSALS[] = {
+    {"missing", {}, ENTRY_MISSING, "Morvane Load", "File Not Found : at open %s "},
+    {"directory",
+     {},
+     ENTRY_FOLDER,
+     "Morvane Load",
+     "File Read Error : at %s is not a regular file"},
+    {"device", {}, ENTRY_DEVICE, "Morvane Load", "File Read Error : at %s is not a regular file"},
+#ifndef _WIN32
+    {"fifo", {}, ENTRY_FIFO, "Morvane Load", "File Read Error : at %s is not a regular file"},
 #endif
     {"empty",
      {},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
     {"three_bytes_type3",
      {0x4F, 0xFF, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
     {"long_form_seven_bytes",
      {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is too short to be an EGN file; it is damaged or of another kind."},
     {"type3",
      {0x4F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41, 0x42, 0x20, 0x02, 0x10, 0x0A},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is not support type(3)"},
     {"type7_long",
      {0x8F, 0x12, 0x34, 0x56, 0, 0, 0, 0x0B, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is not support type(7)"},
     {"type7_short",
      {0x0F, 0xFF, 0xFF, 0xF4, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is not support type(7)"},
     {"type1_set15",
      {0x60, 0xFF, 0xFF, 0xF4, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s is not support type(1)"},
     {"set10",
      {0x75, 0xFF, 0xFF, 0xF4, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s names an unknown compression setting (10); the file is damaged."},
     {"set15_long",
      {0xF0, 0, 0, 0, 0, 0, 0, 0x0B, 0xFF},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "%s names an unknown compression setting (15); the file is damaged."},
     {"size_over_1gib",
      {0xFF, 0, 0, 0, 0x40, 0x00, 0x00, 0x01, 0x00},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "Memory allocation Error Not Enough Memory"},
     {"size_4gib",
      {0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},
-     0,
-     0,
+     ENTRY_FILE,
      "Morvane Load",
      "Memory allocation Error Not Enough Memory"},
 };
@@ -155,12 +160,16 @@ const EarlyRefusal EARLY_REFUSALS[] = {
 TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
   std::string heldPath = LoadHeld();
   for (const EarlyRefusal& c : EARLY_REFUSALS) {
-    std::string path = folder.Path(c.name);
-    if (c.directory) {
+    std::string path = c.kind == ENTRY_DEVICE ? DEVICE_PATH : folder.Path(c.name);
+    if (c.kind == ENTRY_FOLDER) {
       ASSERT_EQ(MakeFolder(path), 1);
-    } else if (!c.missing) {
-      WriteFileBytes(path, c.bytes);
     }
+    if (c.kind == ENTRY_FILE) WriteFileBytes(path, c.bytes);
+#ifndef _WIN32
+    if (c.kind == ENTRY_FIFO) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+#endif
     ZBimage before = image;
     int files = OpenFileCount();
     CaptureMessagesBegin();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_compose.h"
 #include "surface/zbimage.h"
 #include "tests/support/code_page.h"
 #include "viewer/output_naming.h"
@@ -67,22 +68,30 @@ struct LongPartCase {
   std::string dir, name, ext;
 };
 
-TEST(SplitPath, LongPartsAreCutAt259BytesOnACharacter) {
+// A part may be as long as a whole path: parts that fit are kept whole; one that does not is
+// reported, and cut only on a character boundary. Windows' path buffers hold MAX_PATH bytes.
+TEST(SplitPath, LongPartsAreKeptWholeOrReported) {
   CodePage932 codePage;
   if (!codePage.active) GTEST_SKIP() << "needs the ANSI code page 932";
+  const std::string hugeDir = "\\" + std::string(PATH_PART_SIZE + 100, 'd') + "\\";
   const LongPartCase cases[] = {
-      {"E:" + LONG_DIR + "pic.EGN", LONG_DIR.substr(0, 259), "pic", ".EGN"},
-      {"E:" + DOUBLE_BYTE_DIR + "pic", DOUBLE_BYTE_DIR.substr(0, 258), "pic", ""},
-      {"E:\\" + LONG_NAME + ".EGN", "\\", LONG_NAME.substr(0, 259), ".EGN"},
-      {"E:\\pic" + LONG_EXT, "\\", "pic", LONG_EXT.substr(0, 259)},
+      {"E:" + LONG_DIR + "pic.EGN", LONG_DIR, "pic", ".EGN"},
+      {"E:" + DOUBLE_BYTE_DIR + "pic", DOUBLE_BYTE_DIR, "pic", ""},
+      {"E:\\" + LONG_NAME + ".EGN", "\\", LONG_NAME, ".EGN"},
+      {"E:\\pic" + LONG_EXT, "\\", "pic", LONG_EXT},
+      {"E:" + hugeDir + "pic", hugeDir, "pic", ""},
   };
   for (const LongPartCase& c : cases) {
     char drive[PATH_PART_SIZE], dir[PATH_PART_SIZE], name[PATH_PART_SIZE], ext[PATH_PART_SIZE];
-    SplitPath(c.path.c_str(), drive, dir, name, ext);
+    int fits = SplitPath(c.path.c_str(), drive, dir, name, ext);
+    int expected = c.dir.size() < PATH_PART_SIZE && c.name.size() < PATH_PART_SIZE &&
+                   c.ext.size() < PATH_PART_SIZE;
+    EXPECT_EQ(fits, expected) << c.path;
     EXPECT_STREQ(drive, "E:");
-    EXPECT_EQ(std::string(dir), c.dir);
-    EXPECT_EQ(std::string(name), c.name);
-    EXPECT_EQ(std::string(ext), c.ext);
+    EXPECT_EQ(std::string(dir),
+              c.dir.substr(0, CharacterBoundary(c.dir.c_str(), PATH_PART_SIZE - 1)));
+    EXPECT_EQ(std::string(name), c.name.substr(0, PATH_PART_SIZE - 1));
+    EXPECT_EQ(std::string(ext), c.ext.substr(0, PATH_PART_SIZE - 1));
   }
 }
 
@@ -126,13 +135,31 @@ TEST(MakeSaveName, DoubleByteFolderKeepsItsCharacters) {
   EXPECT_STREQ(savePath, "E:\\" HYO "\\" HYO ".BMP");
 }
 
-TEST(MakeSaveName, LongPartsStayWithinTheirBuffers) {
+// Folders of 300 and 3000 bytes, ASCII and Japanese (UTF-8): the whole name where it fits a path
+// buffer; otherwise a refusal that leaves the previous path as it was, never a path cut short.
+TEST(MakeSaveName, LongPathsAreComposedWholeOrRefused) {
+  std::string japanese;
+  while (japanese.size() < 3000) japanese += "\xE7\x94\xBB\xE5\x83\x8F";  // 画像
+  const std::string folders[] = {LONG_DIR, "/" + std::string(3000, 'd') + "/",
+                                 "/" + japanese.substr(0, 300) + "/", "/" + japanese + "/"};
+  for (const std::string& folder : folders) {
+    std::string previous = "D:" + folder + "old.BMP";
+    if (previous.size() >= PATH_BUFFER_SIZE) previous = "D:\\old.BMP";
+    std::string source = folder + "pic.EGN";
+    std::string expected = "D:" + folder + "pic_007.BMP";
+    if (previous == "D:\\old.BMP") expected = "D:\\pic_007.BMP";
+    char savePath[PATH_BUFFER_SIZE];
+    strcpy(savePath, previous.c_str());
+    int fits = source.size() < PATH_BUFFER_SIZE && expected.size() < PATH_BUFFER_SIZE;
+    EXPECT_EQ(MakeSaveName(savePath, source.c_str(), ".BMP", 250, 7), fits) << folder.size();
+    EXPECT_EQ(std::string(savePath), fits ? expected : previous) << folder.size();
+  }
+  // A folder that fits, with a name that makes the whole too long.
+  std::string folder = "/" + std::string(PATH_BUFFER_SIZE - 10, 'f') + "/";
   char savePath[PATH_BUFFER_SIZE];
-  std::string previous = "D:" + LONG_DIR + "old.BMP";
-  strcpy(savePath, previous.c_str());
-  MakeSaveName(savePath, ("E:\\" + LONG_NAME + ".EGN").c_str(), ".BMP", 250, 7);
-  EXPECT_EQ(std::string(savePath),
-            "D:" + LONG_DIR.substr(0, 259) + LONG_NAME.substr(0, 259) + "_007.BMP");
+  strcpy(savePath, (folder + "a").c_str());
+  EXPECT_EQ(MakeSaveName(savePath, "/x/picture.EGN", ".BMP", 1, 1), 0);
+  EXPECT_EQ(std::string(savePath), folder + "a");
 }
 
 TEST(ProgramDir, FolderOfTheRunningProgram) {

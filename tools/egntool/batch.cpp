@@ -44,9 +44,11 @@ std::string BatchOutputPath(const BatchOptions& options, const std::string& sour
                  ? ComposeText(savePath, sizeof savePath, "%s", source.c_str())
                  : ComposeText(savePath, sizeof savePath, "%s/%s", options.outputDir.c_str(),
                                PLACEHOLDER_NAME);
-  if (!fits || source.size() >= PATH_BUFFER_SIZE) return std::string();
   // An EGN file holds one picture, so its output name carries no number.
-  MakeSaveName(savePath, source.c_str(), extension, 1, 1);
+  if (!fits || source.size() >= PATH_BUFFER_SIZE ||
+      !MakeSaveName(savePath, source.c_str(), extension, 1, 1)) {
+    return std::string();
+  }
   return savePath;
 }
 

@@ -12,7 +12,7 @@
 
 struct InfoRecord {
   EGNheader header;
-  size_t fileLength;
+  uint64_t fileLength;
   int expanded;        // 1: the stream expanded whole
   std::string reason;  // why it was not expanded
   int bmp;             // 1: the expansion begins with "BM" and holds the fields below
@@ -45,8 +45,9 @@ static std::string InfoText(const std::string& path, const InfoRecord& r) {
     snprintf(text, sizeof text, " (no parameters)");
   }
   line += text;
-  snprintf(text, sizeof text, ", type %d, %zu bytes packed, %lu bytes expanded", r.header.type,
-           r.fileLength, static_cast<unsigned long>(r.header.size));
+  snprintf(text, sizeof text, ", type %d, %llu bytes packed, %lu bytes expanded", r.header.type,
+           static_cast<unsigned long long>(r.fileLength),
+           static_cast<unsigned long>(r.header.size));
   line += text;
   if (!r.expanded) return line + ", not expanded: " + r.reason;
   if (!r.bmp) return line + ", not a BMP image";
@@ -71,9 +72,9 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
   }
   line += text;
   snprintf(text, sizeof text,
-           ",\"type\":%d,\"compressedSize\":%zu,\"expandedSize\":%lu,\"expanded\":%s",
-           r.header.type, r.fileLength, static_cast<unsigned long>(r.header.size),
-           r.expanded ? "true" : "false");
+           ",\"type\":%d,\"compressedSize\":%llu,\"expandedSize\":%lu,\"expanded\":%s",
+           r.header.type, static_cast<unsigned long long>(r.fileLength),
+           static_cast<unsigned long>(r.header.size), r.expanded ? "true" : "false");
   line += text;
   if (!r.expanded) {
     return line + ",\"reason\":" + JsonString(r.reason) +
@@ -100,10 +101,11 @@ static int InfoFile(int json, const std::string& name, const std::string& source
     if (json) printf("%s\n", InfoJsonError(name, *reason).c_str());
     return 0;
   }
-  record.header = file.header;
-  record.fileLength = file.bytes.size();
+  record.header = file.input.header;
+  record.fileLength = file.input.fileLength;
   std::vector<unsigned char> image;
   record.expanded = EgnFileExpand(source, file, &image, &record.reason);
+  EgnFileRelease(&file);
   if (record.expanded) InfoReadBmp(image, &record);
   std::string line = json ? InfoJson(name, record) : InfoText(name, record);
   printf("%s\n", line.c_str());

@@ -6,10 +6,11 @@
 
 static int UnpackFile(const BatchFile& file, std::string* reason, std::string*) {
   EgnFile egn;
+  if (!EgnFileRead(file.source, &egn, reason)) return 0;
   std::vector<unsigned char> image;
-  return EgnFileRead(file.source, &egn, reason) &&
-         EgnFileExpand(file.source, egn, &image, reason) &&
-         WriteWholeFile(file.output, image.data(), image.size(), reason);
+  int expanded = EgnFileExpand(file.source, egn, &image, reason);
+  EgnFileRelease(&egn);
+  return expanded && WriteWholeFile(file.output, image.data(), image.size(), reason);
 }
 
 int RunUnpack(const BatchOptions& options, const std::vector<std::string>& files) {

@@ -2,9 +2,12 @@
 #include "tools/egntool/file_io.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/file_read.h"
 #include "base/file_replace.h"
@@ -14,10 +17,24 @@ static std::string FileFailure(const std::string& what, int error) {
   return error ? what + ": " + strerror(error) : what;
 }
 
+// Only a regular file is read: a pipe could keep the reader waiting forever, and a device could
+// be endless. Opening does not wait for a pipe's writer.
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std::string* reason) {
-  FILE* file = fopen(path.c_str(), "rb");
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *reason = FileFailure("cannot open it", errno);
+    return 0;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    *reason = path + " is not a regular file";
+    return 0;
+  }
+  FILE* file = fdopen(fd, "rb");
   if (!file) {
     *reason = FileFailure("cannot open it", errno);
+    close(fd);
     return 0;
   }
   unsigned char* bytes;

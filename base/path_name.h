@@ -1,0 +1,16 @@
+// Where a path's file name starts: after its last separator or its drive, found character by
+// character in the ANSI code page.
+#pragma once
+
+#include <stddef.h>
+
+// The byte length of the character at text; 0 at the end of the text. A lead byte directly
+// before the terminating zero ends the text: it is not a character.
+size_t PathCharacterLength(const char* text);
+
+// The length of path's drive: 2 for "X:", 0 otherwise.
+size_t PathDriveLength(const char* path);
+
+// The offset of the file name in path: just after its last '\' or '/' (the second byte of a
+// double-byte character is never taken for one), or after its drive when it has no separator.
+size_t PathNameStart(const char* path);

@@ -1,0 +1,95 @@
+// Reading an EGN file header first, bounded by what its picture can use.
+#include "egn/egn_read.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/win32.h"
+
+// The largest piece one ReadFile call takes.
+static const size_t EGN_LARGEST_READ = 1u << 30;
+
+uint64_t EGNlargestStreamUse(uint32_t size) {
+  return static_cast<uint64_t>(size) + (static_cast<uint64_t>(size) + 7) / 8;
+}
+
+static int EGNreadBytes(HANDLE file, unsigned char* buffer, size_t length) {
+  while (length > 0) {
+    size_t piece = length < EGN_LARGEST_READ ? length : EGN_LARGEST_READ;
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(piece), &got, nullptr)) return 0;
+    if (got != piece) {
+      errno = 0;  // the file is shorter than it was: no system error to tell
+      return 0;
+    }
+    buffer += piece;
+    length -= piece;
+  }
+  return 1;
+}
+
+// A folder cannot be opened as a file at all: it is told apart from a missing file here.
+static EGNreadEnd EGNopenFailure(const char* path) {
+  int error = errno;
+  DWORD attributes = GetFileAttributesA(path);
+  errno = error;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return EGN_READ_NOT_REGULAR;
+  }
+  return EGN_READ_NOT_OPENED;
+}
+
+static EGNreadEnd EGNreadOpened(HANDLE file, EGNinput* input) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return EGN_READ_NOT_REGULAR;
+  SetLastError(NO_ERROR);
+  DWORD high = 0;
+  DWORD low = GetFileSize(file, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return EGN_READ_FAILED;
+  input->fileLength = static_cast<uint64_t>(high) << 32 | low;
+
+  unsigned char head[EGN_LONG_HEADER_SIZE];
+  size_t headLength =
+      input->fileLength < sizeof head ? static_cast<size_t>(input->fileLength) : sizeof head;
+  if (!EGNreadBytes(file, head, headLength)) return EGN_READ_FAILED;
+  // The checks read the header's bytes only; the length tells them how long the stream is.
+  size_t checkedLength =
+      input->fileLength < SIZE_MAX ? static_cast<size_t>(input->fileLength) : SIZE_MAX;
+  input->fault = EGNcheckHeader(head, checkedLength, &input->header);
+  if (input->fault != EGN_FAULT_NONE) return EGN_READ_FAULT;
+
+  // Trailing bytes beyond what the picture can use are never read, however many there are.
+  uint64_t streamLength = input->fileLength - input->header.streamOffset;
+  uint64_t largestUse = EGNlargestStreamUse(input->header.size);
+  if (streamLength > largestUse) streamLength = largestUse;
+  uint64_t length = input->header.streamOffset + streamLength;
+  if (length > SIZE_MAX - EGN_SPARE_BYTES) return EGN_READ_NO_MEMORY;
+  // The buffer keeps EGN_SPARE_BYTES after what is read, as the output buffer does; they are never
+  // filled from the file, and expansion never reads them (it is bounded by the length).
+  unsigned char* bytes =
+      static_cast<unsigned char*>(malloc(static_cast<size_t>(length) + EGN_SPARE_BYTES));
+  if (bytes == nullptr) return EGN_READ_NO_MEMORY;
+  // A stream shorter than the header's eight bytes (a short form with size 0) takes what it uses.
+  size_t copied = headLength < length ? headLength : static_cast<size_t>(length);
+  memcpy(bytes, head, copied);
+  if (!EGNreadBytes(file, bytes + copied, static_cast<size_t>(length) - copied)) {
+    free(bytes);
+    return EGN_READ_FAILED;
+  }
+  input->bytes = bytes;
+  input->length = static_cast<size_t>(length);
+  return EGN_READ_DONE;
+}
+
+EGNreadEnd EGNreadInput(const char* path, EGNinput* input) {
+  memset(input, 0, sizeof *input);
+  input->bytes = nullptr;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return EGNopenFailure(path);
+  EGNreadEnd end = EGNreadOpened(file, input);
+  int error = errno;
+  CloseHandle(file);
+  errno = error;
+  return end;
+}
