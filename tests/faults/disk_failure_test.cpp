@@ -204,7 +204,7 @@ TEST_P(ToolDiskFailureTest, OutputFolderThatIsARegularFileWritesNothing) {
   std::string plain = folder.Write("plain", OLD_TARGET);
   std::vector<std::string> names = folder.Names();
   EXPECT_EQ(RunEgntoolWithFileLimit(RLIM_INFINITY, {GetParam().subcommand, "-o", plain, source}),
-            1);
+            2);
   EXPECT_EQ(ReadFileBytes(plain), OLD_TARGET);
   EXPECT_EQ(folder.Names(), names);
 }

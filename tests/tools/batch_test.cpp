@@ -361,6 +361,9 @@ TEST(Batch, MessagesNameTheFileAndTheSystemsReason) {
   ScratchFolder folder;
   std::string egn = folder.Write("a.egn", GoodEgn(3));
   std::string plain = folder.Write("plain", {0});
+  // Folders in the outputs' places: with --force the writes are tried, and fail.
+  ASSERT_EQ(MakeFolder(folder.Path("a.BMP")), 1);
+  ASSERT_EQ(MakeFolder(folder.Path("a.png")), 1);
   ToolRun unknown = RunEgntool({"frobnicate", "x"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(TextLines(unknown.err).at(0), "egntool: unknown subcommand 'frobnicate'");
@@ -368,22 +371,31 @@ TEST(Batch, MessagesNameTheFileAndTheSystemsReason) {
   struct Case {
     std::vector<std::string> arguments;
     std::string line;
+    int status;
   };
   const Case cases[] = {
-      {{"convert", "-o", plain, egn},
-       "egntool: " + egn + ": File Not Found : at open write file [" + plain +
-           "/a.BMP]: Not a directory"},
-      {{"convert", folder.path}, "egntool: " + folder.path + ": File Read Error: Is a directory"},
-      {{"unpack", "-o", plain, egn},
-       "egntool: " + egn + ": cannot create " + plain + "/a.BMP: Not a directory"},
-      {{"info", plain + "/x"}, "egntool: " + plain + "/x: cannot open it: Not a directory"},
-      {{"convert", "--to", "png", "-o", plain, egn},
-       "egntool: " + egn + ": cannot create " + plain + "/a.png: Not a directory"},
+      {{"convert", "--force", egn},
+       "egntool: " + egn + ": File Not Found : at open write file [" + folder.Path("a.BMP") +
+           "]: Is a directory",
+       1},
+      {{"convert", folder.path},
+       "egntool: " + folder.path + ": File Read Error : at " + folder.path +
+           " is not a regular file: Is a directory",
+       1},
+      {{"unpack", "--force", egn},
+       "egntool: " + egn + ": cannot create " + folder.Path("a.BMP") + ": Is a directory",
+       1},
+      {{"info", plain + "/x"}, "egntool: " + plain + "/x: cannot open it: Not a directory", 1},
+      {{"convert", "--force", "--to", "png", egn},
+       "egntool: " + egn + ": cannot create " + folder.Path("a.png") + ": Is a directory",
+       1},
+      // An output folder that is not one: bad usage, before any file is read.
+      {{"convert", "-o", plain, egn}, "egntool: -o " + plain + ": Not a directory", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ToolRun run = RunEgntool(c.arguments);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.line + "\n");
   }
 }

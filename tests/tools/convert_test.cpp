@@ -163,14 +163,36 @@ TEST(Convert, UnwritableOutputGivesTheOpenError) {
   ScratchFolder folder;
   std::string source = folder.Path("pic.egn");
   WriteFileBytes(source, PackedEgn(BuildBmp({40, 2, 2, 24, 0, {}}).bytes, 0, 0));
-  std::string notAFolder = folder.Path("plain");
-  WriteFileBytes(notAFolder, {0});
-  ToolRun run = RunEgntool({"convert", "-o", notAFolder, source});
+  // A folder in the output's place is never replaced, not even with --force.
+  std::string target = folder.Path("pic.BMP");
+  ASSERT_EQ(MakeFolder(target), 1);
+  ToolRun run = RunEgntool({"convert", "--force", source});
   EXPECT_EQ(run.status, 1);
-  std::string target = notAFolder + "/pic.BMP";
   EXPECT_EQ(TextLines(run.err).at(0), "egntool: " + source +
                                           ": File Not Found : at open write file [" + target +
-                                          "]: Not a directory");
+                                          "]: Is a directory");
+  EXPECT_EQ(FolderNames(target), std::vector<std::string>());
+}
+
+// An output folder that is missing or not a folder is bad usage, found before any file is read.
+TEST(Convert, OutputFolderMissingOrNotAFolderIsBadUsage) {
+  ScratchFolder folder;
+  std::string source = folder.Path("pic.egn");
+  WriteFileBytes(source, PackedEgn(BuildBmp({40, 2, 2, 24, 0, {}}).bytes, 0, 0));
+  std::string plain = folder.Path("plain");
+  WriteFileBytes(plain, {0});
+  const struct {
+    std::string dir;
+    std::string reason;
+  } cases[] = {{plain, "Not a directory"},
+               {folder.Path("missing"), "No such file or directory"},
+               {plain + "/sub", "Not a directory"}};
+  for (const auto& c : cases) {
+    ToolRun run = RunEgntool({"convert", "-o", c.dir, source, folder.Path("absent.egn")});
+    EXPECT_EQ(run.status, 2) << c.dir;
+    EXPECT_EQ(run.err, "egntool: -o " + c.dir + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"pic.egn", "plain"}));
 }
 
 TEST(Convert, NoFilesIsBadUsage) { EXPECT_EQ(RunEgntool({"convert"}).status, 2); }

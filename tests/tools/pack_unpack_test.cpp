@@ -138,9 +138,9 @@ TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(folder.Path("missing.bmp")), std::string::npos) << run.err;
   EXPECT_TRUE(FileExists(folder.Path("a.EGN")));
-  // An output folder that is a regular file: the write itself fails.
+  // An output folder that is a regular file: refused before anything is read.
   run = RunEgntool({"pack", "-q", "-o", folder.Path("plain"), folder.Path("a.bmp")});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
   EXPECT_EQ(ReadFileBytes(folder.Path("plain")), (std::vector<unsigned char>{1, 2, 3}));
 }

@@ -3,7 +3,9 @@
 // results are reported in input order, so that every run gives the same lines and files.
 #include "tools/egntool/batch.h"
 
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +13,11 @@
 #include <set>
 #include <utility>
 
+#include "base/file_replace.h"
 #include "base/text_compose.h"
 #include "tools/egntool/batch_stream.h"
 #include "tools/egntool/batch_workers.h"
+#include "tools/egntool/interrupt.h"
 #include "tools/egntool/progress_line.h"
 #include "viewer/output_naming.h"
 
@@ -60,6 +64,10 @@ struct BatchEntry {
   std::string reason;  // for a skipped or refused file
 };
 
+static std::string BatchExistingReason(const std::string& output) {
+  return output + " exists; left alone (--force replaces it)";
+}
+
 typedef std::pair<dev_t, ino_t> FileIdentity;
 
 // Where path would be written: its folder's identity and its own name, so that two spellings of
@@ -103,7 +111,7 @@ static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
         entry.reason = output + " is the output of " + claimed[key] + "; left alone";
       } else if (!options.force && lstat(output.c_str(), &status) == 0) {
         entry.state = BATCH_SKIP;
-        entry.reason = output + " exists; left alone (--force replaces it)";
+        entry.reason = BatchExistingReason(output);
       } else {
         claimed[key] = file;
       }
@@ -115,14 +123,25 @@ static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
 
 struct BatchCounts {
   size_t done, skipped, failed;
+  size_t handled;  // files reported so far
 };
 
 // Reports what became of one file and counts it.
 static void BatchReport(const BatchOptions& options, const BatchEntry& entry,
                         const BatchResult& result, BatchCounts* counts) {
-  if (entry.state == BATCH_SKIP) {
+  counts->handled++;
+  // Without --force a failed write never leaves an output, so one there now was made by another
+  // program during the work: the file is skipped as if it had been there before.
+  const std::string& output = entry.file.output;
+  struct stat status;
+  int madeMeanwhile = entry.state == BATCH_WORK && !result.done && !options.force &&
+                      !output.empty() && lstat(output.c_str(), &status) == 0;
+  if (entry.state == BATCH_SKIP || madeMeanwhile) {
     counts->skipped++;
-    if (!options.quiet) BatchError(entry.file.name + ": " + entry.reason);
+    if (!options.quiet) {
+      BatchError(entry.file.name + ": " +
+                 (madeMeanwhile ? BatchExistingReason(output) : entry.reason));
+    }
     return;
   }
   if (entry.state == BATCH_FAIL || !result.done) {
@@ -169,9 +188,12 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
   int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work.size(), task);
   int showProgress =
       !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
-  BatchCounts counts = {0, 0, 0};
+  BatchCounts counts = {0, 0, 0, 0};
   size_t k = 0;
   for (size_t i = 0; i < entries.size(); i++) {
+    // On a stop signal no more work is handed out; what the workers have in hand is finished and
+    // reported, so that no output is left half made.
+    if (InterruptPending() && (!parallel || k >= BatchWorkersStop(&workers))) break;
     if (showProgress) BatchShowProgress(i + 1, entries.size(), entries[i].file.name);
     BatchResult result = {0, std::string(), std::string()};
     if (entries[i].state == BATCH_WORK) {
@@ -184,8 +206,24 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
   return counts;
 }
 
+// The output folder is checked before any file is read: a missing one would fail every file.
+static int BatchOutputDirUsable(const BatchOptions& options) {
+  if (options.outputDir.empty()) return 1;
+  struct stat status;
+  int error = stat(options.outputDir.c_str(), &status) != 0 ? errno : 0;
+  if (error == 0 && !S_ISDIR(status.st_mode)) error = ENOTDIR;
+  if (error == 0) return 1;
+  BatchError("-o " + options.outputDir + ": " + strerror(error));
+  return 0;
+}
+
 int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
              const BatchCommand& command) {
+  if (command.extension != nullptr && !BatchOutputDirUsable(options)) return EXIT_BAD_USAGE;
+  // Without --force, a file that appears at an output after the plan looked is kept as well: the
+  // write refuses to replace it. Set before any worker starts, so that every worker keeps it.
+  FileReplaceKeepExisting(!options.force);
+  InterruptInstall();
   BatchStream stream;
   int streamed = BatchStreamBegin(&stream, options, files, command.extension != nullptr);
   if (streamed != BATCH_STREAM_NONE && streamed != BATCH_STREAM_READY) {
@@ -200,12 +238,13 @@ int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
     BatchStreamNameTemporaries(stream, &result.reason);
     BatchStreamNameTemporaries(stream, &result.warning);
     BatchStreamEnd(&stream);
-    counts = {0, 0, 0};
+    counts = {0, 0, 0, 0};
     BatchReport(options, entry, result, &counts);
   } else {
     counts = BatchExecute(options, BatchPlan(options, files, command), command);
   }
   BatchClearProgress();
+  if (InterruptPending()) InterruptEnd(counts.handled, files.size());
   if (!options.quiet && files.size() > 1) {
     fprintf(stderr, "egntool: %s %zu, skipped %zu, failed %zu\n", command.doneWord, counts.done,
             counts.skipped, counts.failed);

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tools/egntool/interrupt.h"
+
 static const size_t BATCH_IDLE = static_cast<size_t>(-1);
 
 // Moves all length bytes through the pipe: sends them when sending is 1, receives them otherwise.
@@ -76,6 +78,7 @@ static int WorkerSpawn(BatchWorkers* workers, BatchWorker* slot) {
   pid_t pid = fork();
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
+    InterruptLeaveToParent();
     for (const BatchWorker& other : workers->workers) {
       if (other.pid == 0) continue;
       close(other.taskPipe);
@@ -201,6 +204,11 @@ BatchResult BatchWorkersNext(BatchWorkers* workers) {
   BatchResult result = found->second;
   workers->ready.erase(found);
   return result;
+}
+
+size_t BatchWorkersStop(BatchWorkers* workers) {
+  workers->count = workers->nextToHand;
+  return workers->count;
 }
 
 void BatchWorkersFinish(BatchWorkers* workers) {

@@ -46,5 +46,8 @@ int BatchWorkersStart(BatchWorkers* workers, size_t workerCount, size_t count,
 // The result for the next index, in order. A worker that dies fails the file it was working on,
 // saying so, and a new one takes its place.
 BatchResult BatchWorkersNext(BatchWorkers* workers);
+// Hands out no more indices: each worker ends after the one it has in hand. Returns how many
+// indices were handed out, all of whose results BatchWorkersNext still gives.
+size_t BatchWorkersStop(BatchWorkers* workers);
 // Ends the workers and waits for them.
 void BatchWorkersFinish(BatchWorkers* workers);

@@ -1,0 +1,35 @@
+// Noting the signals that ask a batch to stop, and stopping by them.
+#include "tools/egntool/interrupt.h"
+
+#include <signal.h>
+#include <stdio.h>
+
+static volatile sig_atomic_t pendingSignal = 0;
+
+static const int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+static void InterruptNote(int signalNumber) { pendingSignal = signalNumber; }
+
+void InterruptInstall(void) {
+  struct sigaction action = {};
+  action.sa_handler = InterruptNote;
+  // Interrupted calls go on; the handler resets itself, so that a second signal ends at once.
+  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : STOP_SIGNALS) sigaction(signalNumber, &action, nullptr);
+}
+
+void InterruptLeaveToParent(void) {
+  for (int signalNumber : STOP_SIGNALS) signal(signalNumber, SIG_IGN);
+}
+
+int InterruptPending(void) { return pendingSignal; }
+
+void InterruptEnd(size_t handled, size_t total) {
+  int signalNumber = pendingSignal;
+  fflush(stdout);
+  fprintf(stderr, "egntool: interrupted after %zu of %zu files\n", handled, total);
+  fflush(stderr);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
