@@ -1,0 +1,571 @@
+// egntool against links, races, crashes and interruption, huge and endless inputs, and long
+// paths, on real files: every output is one complete file or absent (or the old file), nothing a
+// link names is touched, and no temporary file is left or taken for an output.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/tools/tool_run.h"
+
+extern char** environ;
+
+namespace {
+
+// A small picture for each index, so that every output differs from every other.
+struct Picture {
+  std::vector<unsigned char> egn;
+  std::vector<unsigned char> bmp;  // what convert writes for it
+};
+
+// Pictures of a few pixels, or of some hundred thousand bytes with large 1.
+Picture MakePicture(int index, int large = 0) {
+  BmpLayout layout = {40,
+                      (large ? 300 : 4) + index % 13,
+                      (large ? 200 : 3) + index % 7,
+                      static_cast<uint16_t>(index % 2 ? 24 : 8),
+                      0,
+                      {}};
+  BmpFixture fixture = BuildBmp(layout);
+  fixture.bytes.back() = static_cast<unsigned char>(index);
+  BmpLayout parsed;
+  BmpFixture check = ParseBmp(fixture.bytes, &parsed);
+  return {PackedEgn(fixture.bytes, index % 10, 0), ExpectedSave(parsed, check, 0)};
+}
+
+std::string Numbered(const char* prefix, int index, const char* extension) {
+  char name[64];
+  snprintf(name, sizeof name, "%s%03d%s", prefix, index, extension);
+  return name;
+}
+
+// count pictures as p000.EGN ... in source; returns their paths.
+std::vector<std::string> WriteSources(const ScratchFolder& source,
+                                      const std::vector<Picture>& pictures) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < pictures.size(); i++) {
+    paths.push_back(source.Write(Numbered("p", static_cast<int>(i), ".EGN"), pictures[i].egn));
+  }
+  return paths;
+}
+
+std::vector<Picture> MakePictures(int count, int large = 0) {
+  std::vector<Picture> pictures;
+  for (int i = 0; i < count; i++) pictures.push_back(MakePicture(i, large));
+  return pictures;
+}
+
+// A started egntool whose standard error goes to a file.
+struct Started {
+  pid_t pid;
+  std::string errPath;
+};
+
+// With ownGroup 1 egntool and its workers form a process group of their own, which a terminal's
+// Ctrl+C or a crash would hit as one: the group's id is the pid.
+Started StartEgntool(const std::vector<std::string>& arguments, const std::string& errPath,
+                     int ownGroup = 0) {
+  std::vector<char*> argv;
+  std::string program = EGNTOOL_PATH;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  Started started = {-1, errPath};
+  if (posix_spawn(&started.pid, program.c_str(), &actions, &attributes, argv.data(), environ) !=
+      0) {
+    started.pid = -1;
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return started;
+}
+
+// The wait status; a program still running after seconds is killed and counts as hung (-1).
+int WaitWithin(pid_t pid, long seconds) {
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long elapsed = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+    if (elapsed > seconds * 1000L) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(1000);
+  }
+}
+
+// Waits until no process of the group is left. The workers of a killed egntool come to this
+// process (a subreaper), which collects them, so that none lingers as a zombie in the group.
+void WaitForGroupToEnd(pid_t group) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int tries = 0; tries < 5000; tries++) {
+    while (waitpid(-group, nullptr, WNOHANG) > 0) {
+    }
+    if (kill(-group, 0) != 0) return;
+    usleep(1000);
+  }
+  ADD_FAILURE() << "processes of group " << group << " are still running";
+}
+
+int IsTemporaryName(const std::string& name) { return name[0] == '.'; }
+
+// Every name in folder: an output that is whole (or the old file, where old is given), or a
+// temporary name where strays are allowed. Returns the number of new outputs.
+int CheckOutputs(const ScratchFolder& folder, const std::vector<Picture>& pictures,
+                 const std::vector<unsigned char>* old, int straysAllowed) {
+  std::map<std::string, size_t> expected;
+  for (size_t i = 0; i < pictures.size(); i++) {
+    expected[Numbered("p", static_cast<int>(i), ".BMP")] = i;
+  }
+  int whole = 0;
+  for (const std::string& name : folder.Names()) {
+    if (IsTemporaryName(name)) {
+      EXPECT_TRUE(straysAllowed) << "temporary file left: " << name;
+      EXPECT_NE(name.find(".BMP.~"), std::string::npos) << name;
+      continue;
+    }
+    auto found = expected.find(name);
+    if (found == expected.end()) {
+      ADD_FAILURE() << "unexpected name " << name;
+      continue;
+    }
+    std::vector<unsigned char> bytes = ReadFileBytes(folder.Path(name));
+    if (bytes == pictures[found->second].bmp) {
+      whole++;
+    } else {
+      EXPECT_TRUE(old != nullptr && bytes == *old) << name << " is neither old nor whole";
+    }
+  }
+  return whole;
+}
+
+std::vector<std::string> ConvertArguments(const std::vector<std::string>& options,
+                                          const std::vector<std::string>& files) {
+  std::vector<std::string> arguments = {"convert"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  return arguments;
+}
+
+// Links planted at every temporary name the writer tries first and at the output itself: the
+// files they name stay as they were, nothing is made where a dangling one points, and the output
+// ends a regular file with the picture.
+TEST(EgntoolLinks, PlantedLinksAreNeverWrittenThrough) {
+  Picture picture = MakePicture(3);
+  const std::vector<unsigned char> victimBytes = {'v', 'i', 'c', 't', 'i', 'm'};
+  for (int linkAtOutput = 0; linkAtOutput < 2; linkAtOutput++) {
+    ScratchFolder folder;
+    ScratchFolder elsewhere;
+    std::string source = folder.Write("pic.EGN", picture.egn);
+    std::string victim = elsewhere.Write("victim", victimBytes);
+    for (int attempt = 1; attempt <= 4; attempt++) {
+      std::string temporary = folder.Path(".pic.BMP.~" + std::to_string(attempt));
+      std::string named = attempt % 2 ? elsewhere.Path("absent" + std::to_string(attempt)) : victim;
+      ASSERT_EQ(symlink(named.c_str(), temporary.c_str()), 0);
+    }
+    std::string output = folder.Path("pic.BMP");
+    if (linkAtOutput) {
+      ASSERT_EQ(symlink(victim.c_str(), output.c_str()), 0);
+    }
+    ToolRun run = RunEgntool({"convert", "--force", source});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat status;
+    ASSERT_EQ(lstat(output.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(ReadFileBytes(output), picture.bmp);
+    EXPECT_EQ(ReadFileBytes(victim), victimBytes);
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"victim"});
+    EXPECT_EQ(folder.Names().size(), 6u);
+  }
+}
+
+// Eight converters of the same 50 files into one folder at once. Without --force each output is
+// written by exactly one of them and every other reports it as existing; with --force all succeed.
+// Scratch folders of the scope in memory where the system has such a file system: who wins a race
+// does not depend on the flushes to the disk, which would take most of the time.
+struct ScratchInMemory {
+  ScratchInMemory() {
+    const char* old = getenv("TMPDIR");
+    if (old != nullptr) saved = old;
+    hadOld = old != nullptr;
+    struct stat status;
+    if (stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode)) setenv("TMPDIR", "/dev/shm", 1);
+  }
+  ~ScratchInMemory() {
+    if (hadOld) {
+      setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+  std::string saved;
+  int hadOld;
+};
+
+TEST(EgntoolRaces, EightConvertersOfTheSameFiles) {
+  ScratchInMemory inMemory;
+  const int processes = 8;
+  std::vector<Picture> pictures = MakePictures(50);
+  ScratchFolder source;
+  ScratchFolder logs;
+  std::vector<std::string> files = WriteSources(source, pictures);
+  const std::string existing = " exists; left alone (--force replaces it)";
+  for (int round = 0; round < 20; round++) {
+    int force = round % 2;
+    ScratchFolder output;
+    // Two rounds of each: the converters start on an empty folder, then, with --force, replace
+    // what the first round made.
+    for (int pass = 0; pass < 1 + !force; pass++) {
+      int replacing = force || pass == 1;
+      std::vector<Started> started;
+      for (int p = 0; p < processes; p++) {
+        std::vector<std::string> options = {"-o", output.path, "-j", std::to_string(1 + p % 3)};
+        if (replacing) options.push_back("--force");
+        started.push_back(
+            StartEgntool(ConvertArguments(options, files), logs.Path("err" + std::to_string(p))));
+      }
+      std::map<std::string, int> existingReports;
+      for (const Started& s : started) {
+        int status = WaitWithin(s.pid, 60);
+        std::vector<std::string> lines = TextLines(ReadFileText(s.errPath));
+        ASSERT_FALSE(lines.empty());
+        // Skipped outputs are no failures: every converter succeeds.
+        size_t skipped = lines.size() - 1;
+        EXPECT_EQ(lines.back(), "egntool: converted " + std::to_string(files.size() - skipped) +
+                                    ", skipped " + std::to_string(skipped) + ", failed 0");
+        for (size_t i = 0; i + 1 < lines.size(); i++) {
+          EXPECT_NE(lines[i].find(existing), std::string::npos) << lines[i];
+          existingReports[lines[i]]++;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (replacing) {
+          EXPECT_EQ(skipped, 0u);
+        }
+      }
+      // Without --force each output was written by exactly one converter.
+      if (!replacing) {
+        EXPECT_EQ(existingReports.size(), files.size());
+        for (const auto& report : existingReports) {
+          EXPECT_EQ(report.second, processes - 1) << report.first;
+        }
+      }
+      EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), static_cast<int>(pictures.size()));
+    }
+  }
+}
+
+// How long a whole batch takes here, in microseconds: the range the kills are spread over.
+long BatchMicroseconds(const std::vector<std::string>& arguments, const std::string& errPath) {
+  struct timespec start, end;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  Started s = StartEgntool(arguments, errPath);
+  EXPECT_EQ(WaitWithin(s.pid, 60), 0);
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  return (end.tv_sec - start.tv_sec) * 1000000L + (end.tv_nsec - start.tv_nsec) / 1000;
+}
+
+// SIGKILL at random moments of a 200-file batch that replaces some old files: every output is
+// the old file or the whole new one, and a stray temporary file is never taken for an output.
+TEST(EgntoolCrash, KilledAtAnyMomentLeavesOldOrWholeFiles) {
+  std::vector<Picture> pictures = MakePictures(200);
+  const std::vector<unsigned char> old = {'o', 'l', 'd'};
+  ScratchFolder source;
+  ScratchFolder logs;
+  std::vector<std::string> files = WriteSources(source, pictures);
+  std::mt19937 random(13);
+  int strays = 0;
+  for (int round = 0; round < 100; round++) {
+    ScratchFolder output;
+    // Every tenth output exists: those are replaced, flushed first.
+    for (int i = 0; i < 200; i += 10) output.Write(Numbered("p", i, ".BMP"), old);
+    std::vector<std::string> arguments = ConvertArguments(
+        {"-q", "--force", "-j", std::to_string(1 + round % 4), "-o", output.path}, files);
+    static long span = 0;
+    if (span == 0) {
+      ScratchFolder trial;
+      span = BatchMicroseconds(ConvertArguments({"-q", "-j", "1", "-o", trial.path}, files),
+                               logs.Path("err"));
+    }
+    Started s = StartEgntool(arguments, logs.Path("err"), 1);
+    usleep(static_cast<useconds_t>(random() % static_cast<unsigned long>(span + 1)));
+    kill(-s.pid, SIGKILL);
+    WaitWithin(s.pid, 60);
+    WaitForGroupToEnd(s.pid);
+    CheckOutputs(output, pictures, &old, 1);
+    for (const std::string& name : output.Names()) strays += IsTemporaryName(name);
+    if (round % 25 != 0) continue;
+    // A stray temporary file counts for nothing: the outputs still missing are all made.
+    Started again =
+        StartEgntool(ConvertArguments({"-q", "-o", output.path}, files), logs.Path("err"));
+    int status = WaitWithin(again.pid, 60);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    for (int i = 0; i < 200; i++) {
+      std::vector<unsigned char> bytes = ReadFileBytes(output.Path(Numbered("p", i, ".BMP")));
+      EXPECT_TRUE(bytes == pictures[static_cast<size_t>(i)].bmp || bytes == old) << i;
+    }
+  }
+  RecordProperty("strays", strays);
+}
+
+// SIGINT, SIGTERM and SIGHUP during a batch: the outputs finished so far are whole, no temporary
+// file is left, the count of files handled is told, and the program ends by the signal.
+TEST(EgntoolInterrupt, StopsCleanlyWithTheSignal) {
+  // Large enough that a batch takes a while, so that the signals come in its middle.
+  std::vector<Picture> pictures = MakePictures(200, 1);
+  ScratchFolder source;
+  ScratchFolder logs;
+  std::vector<std::string> files = WriteSources(source, pictures);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    int interrupted = 0;
+    for (int round = 0; round < 3; round++) {
+      ScratchFolder output;
+      // Ctrl+C reaches the whole group; the others are sent to egntool alone.
+      Started s = StartEgntool(
+          ConvertArguments({"-q", "-j", std::to_string(1 + round * 3), "-o", output.path}, files),
+          logs.Path("err"), 1);
+      // Once the first output is there the batch is under way.
+      while (!FileExists(output.Path("p000.BMP")) && waitpid(s.pid, nullptr, WNOHANG) == 0) {
+        usleep(200);
+      }
+      usleep(static_cast<useconds_t>(round * 2000));
+      kill(signalNumber == SIGINT ? -s.pid : s.pid, signalNumber);
+      int status = WaitWithin(s.pid, 60);
+      WaitForGroupToEnd(s.pid);
+      int whole = CheckOutputs(output, pictures, nullptr, 0);
+      std::string err = ReadFileText(s.errPath);
+      if (WIFEXITED(status)) {
+        // The batch was over before the signal came.
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(whole, 200);
+        continue;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      interrupted++;
+      EXPECT_EQ(WTERMSIG(status), signalNumber);
+      EXPECT_EQ(err, "egntool: interrupted after " + std::to_string(whole) + " of 200 files\n");
+      for (int i = 0; i < whole; i++)
+        EXPECT_TRUE(FileExists(output.Path(Numbered("p", i, ".BMP"))));
+    }
+    EXPECT_GT(interrupted, 0) << "no batch was running when signal " << signalNumber << " came";
+  }
+}
+
+// strace shows a flush of the new file before every rename over an existing output, and none for
+// a new output.
+TEST(EgntoolDurability, FlushBeforeEveryReplacementOnly) {
+  std::vector<Picture> pictures = MakePictures(6);
+  ScratchFolder source;
+  ScratchFolder output;
+  std::vector<std::string> files = WriteSources(source, pictures);
+  for (int i = 0; i < 6; i += 2) output.Write(Numbered("p", i, ".BMP"), {'o', 'l', 'd'});
+  std::string trace = output.Path("trace");
+  std::vector<std::string> arguments = {
+      "-f",         "-o",      trace, "-e",      "trace=fsync,fdatasync,rename,renameat,renameat2",
+      EGNTOOL_PATH, "convert", "-q",  "--force", "-o",
+      output.path};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  ToolRun run = RunProgram("strace", arguments, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Each line starts with the process's id: the workers flush and rename on their own.
+  std::map<std::string, int> flushed;
+  int renames = 0;
+  for (const std::string& line : TextLines(ReadFileText(trace))) {
+    std::string process = line.substr(0, line.find(' '));
+    if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) {
+      flushed[process] = 1;
+      continue;
+    }
+    size_t at = line.find("p00");
+    if (line.find("rename") == std::string::npos || at == std::string::npos) continue;
+    int index = line[at + 3] - '0';
+    EXPECT_EQ(flushed[process], index % 2 == 0) << line;
+    flushed[process] = 0;
+    renames++;
+  }
+  EXPECT_EQ(renames, 6);
+  unlink(trace.c_str());
+  EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), 6);
+}
+
+// Runs egntool in a child whose address space is limited to limitBytes.
+ToolRun RunEgntoolWithMemory(rlim_t limitBytes, const std::vector<std::string>& arguments,
+                             const ScratchFolder& logs) {
+  pid_t child = fork();
+  if (child == 0) {
+    struct rlimit limit = {limitBytes, limitBytes};
+    setrlimit(RLIMIT_AS, &limit);
+    int err = open(logs.Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = open(logs.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    dup2(out, 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(EGNTOOL_PATH));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(EGNTOOL_PATH, argv.data());
+    _exit(127);
+  }
+  int status = WaitWithin(child, 60);
+  ToolRun run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(logs.Path("out")),
+                 ReadFileText(logs.Path("err"))};
+  return run;
+}
+
+// A file of length bytes that begins with head, sparse beyond it.
+std::string WriteSparse(const ScratchFolder& folder, const std::string& name,
+                        const std::vector<unsigned char>& head, off_t length) {
+  std::string path = folder.Write(name, head);
+  EXPECT_EQ(truncate(path.c_str(), length), 0);
+  return path;
+}
+
+// Under an address space of 256 MiB: a 3 GiB file with a refused header is refused for its
+// header, and a 1 MiB picture followed by 2 GiB of other bytes converts, reading none of them.
+TEST(EgntoolBoundedReading, HugeFilesCostWhatTheirPictureNeeds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const rlim_t limit = 256u << 20;
+  ScratchFolder folder;
+  ScratchFolder logs;
+  std::string type7 = WriteSparse(folder, "type7.EGN", {0x8F, 0, 0, 0, 0, 0, 0x10, 0}, 3LL << 30);
+  for (const char* command : {"convert", "info"}) {
+    ToolRun run = RunEgntoolWithMemory(limit, {command, type7}, logs);
+    EXPECT_EQ(run.status, 1) << command << run.err;
+    if (std::string(command) == "convert") {
+      EXPECT_EQ(run.err, "egntool: " + type7 + ": " + type7 + " is not support type(7)\n");
+    } else {
+      EXPECT_NE(run.out.find("type 7, 3221225472 bytes packed"), std::string::npos) << run.out;
+    }
+  }
+  BmpLayout layout = {40, 512, 512, 32, 0, {}};
+  BmpFixture fixture = BuildBmp(layout);
+  std::vector<unsigned char> egn = PackedEgn(fixture.bytes, 0, 1);
+  std::string trailing =
+      WriteSparse(folder, "trailing.EGN", egn, static_cast<off_t>(egn.size()) + (2LL << 30));
+  ToolRun run = RunEgntoolWithMemory(limit, {"convert", trailing}, logs);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFileBytes(folder.Path("trailing.BMP")), ExpectedSave(layout, fixture, 0));
+  run = RunEgntoolWithMemory(limit, {"info", trailing}, logs);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("BMP 512x512, 32 bits"), std::string::npos) << run.out;
+}
+
+// A pipe and a device are refused at once, by every subcommand that reads files.
+TEST(EgntoolBoundedReading, PipesAndDevicesAreRefusedAtOnce) {
+  ScratchFolder folder;
+  std::string fifo = folder.Path("fifo.pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    for (const char* command : {"convert", "info", "unpack", "pack"}) {
+      std::vector<std::string> arguments = {command, path};
+      if (std::string(command) != "info") arguments = {command, "-o", folder.path, path};
+      Started s = StartEgntool(arguments, folder.Path("err"));
+      int status = WaitWithin(s.pid, 20);
+      ASSERT_NE(status, -1) << command << " " << path << " hung";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command << " " << path;
+      std::string err = ReadFileText(folder.Path("err"));
+      EXPECT_NE(err.find(path + " is not a regular file\n"), std::string::npos)
+          << command << ": " << err;
+    }
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err", "fifo.pipe"}));
+}
+
+// Makes the folders of path below base, one component at a time; returns base + path.
+std::string MakeFolders(const std::string& base, const std::string& path) {
+  std::string made = base;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    made += "/" + path.substr(start, end - start);
+    EXPECT_EQ(MakeFolder(made), 1) << made.size();
+    start = end + 1;
+  }
+  return made;
+}
+
+// A folder path of about length bytes of text, in components a file system takes.
+std::string LongFolder(const std::string& text, size_t length) {
+  std::string path;
+  while (path.size() < length) {
+    if (!path.empty()) path += "/";
+    std::string component;
+    while (component.size() + text.size() <= 200) component += text;
+    path += component;
+  }
+  return path;
+}
+
+// Folders of 300 and 3000 bytes, ASCII and Japanese: each output lands in its folder under its
+// own name. Where the output path could not be held, the file is refused and nothing is written.
+TEST(EgntoolLongPaths, OutputsLandWhereTheyBelongOrAreRefused) {
+  Picture picture = MakePicture(5);
+  for (const std::string& text :
+       {std::string("folder_"), std::string("\xE7\x94\xBB\xE5\x83\x8F")}) {
+    for (size_t length : {static_cast<size_t>(300), static_cast<size_t>(3000)}) {
+      ScratchFolder folder;
+      std::string dir = MakeFolders(folder.path, LongFolder(text, length));
+      std::string source = dir + "/pic.EGN";
+      WriteFileBytes(source, picture.egn);
+      ToolRun run = RunEgntool({"convert", source});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadFileBytes(dir + "/pic.BMP"), picture.bmp) << dir.size();
+      EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"pic.BMP", "pic.EGN"}));
+      std::string other = MakeFolders(folder.path, "out/" + LongFolder(text, length));
+      run = RunEgntool({"convert", "-o", other, source});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadFileBytes(other + "/pic.BMP"), picture.bmp) << other.size();
+    }
+  }
+  // An output folder so deep that the output's path would pass the system's limit.
+  ScratchFolder folder;
+  std::string source = folder.Write("picture_with_a_long_name.EGN", picture.egn);
+  std::string deep = folder.path;
+  while (deep.size() + 200 < PATH_MAX - 20) deep = MakeFolders(deep, std::string(199, 'd'));
+  deep = MakeFolders(deep, std::string(static_cast<size_t>(PATH_MAX - 20) - deep.size(), 'e'));
+  ToolRun run = RunEgntool({"convert", "-o", deep, source});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "egntool: " + source + ": the output path is too long\n");
+  EXPECT_EQ(FolderNames(deep), std::vector<std::string>());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"d" + std::string(198, 'd'),
+                                                      "picture_with_a_long_name.EGN"}));
+}
+
+}  // namespace
