@@ -2,6 +2,7 @@
 // the temporary file goes are never written through, a link at the target is replaced and not
 // followed, permission bits are kept, and existing files are kept when asked, also when they
 // appear during the write.
+#include <stdio.h>
 #include <string.h>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
+#include "viewer/output_naming.h"
 
 namespace {
 
@@ -98,6 +100,72 @@ TEST(FileReplace, FolderAtTheTargetIsRefused) {
   EXPECT_EQ(ReplaceWith(target, NEW_BYTES), 0);
   EXPECT_EQ(FolderNames(target), std::vector<std::string>());
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"target.txt"});
+}
+
+// Saves whose output path is near the path buffer's size (MAX_PATH under Windows, PATH_MAX
+// elsewhere): the name composed fits, or the save is refused with the previous path kept; a save
+// writes the exact output path or fails with the open error naming it, and nothing is written
+// anywhere else.
+TEST(FileReplacePaths, SavesNearThePathLimitLandOnlyWhereTheyBelong) {
+  BmpLayout layout = {40, 3, 2, 24, 0, {}};
+  BmpFixture fixture = BuildBmp(layout);
+  std::vector<unsigned char> saved = ExpectedSave(layout, fixture, 0);
+  ZBimage image;
+  memset(&image, 0, sizeof image);
+  ASSERT_EQ(ZBmake2(nullptr, &image, fixture.bytes.data(), fixture.bytes.size(), 0), 1);
+  ScratchFolder folder;
+  const char separator = folder.Path("")[folder.path.size()];
+  // Folders of at most 100 bytes each, the deepest ending 30 bytes short of the limit (a folder
+  // path under Windows may not come closer than 12).
+  std::string deep = folder.path;
+  std::vector<std::string> chain;
+  while (deep.size() + 1 < PATH_BUFFER_SIZE - 30) {
+    size_t length = PATH_BUFFER_SIZE - 30 - deep.size() - 1;
+    if (length > 100) length = 100;
+    deep += separator + std::string(length, 'd');
+    ASSERT_EQ(MakeFolder(deep), 1) << deep.size();
+    chain.push_back(deep);
+  }
+  for (size_t outputLength = PATH_BUFFER_SIZE - 20; outputLength <= PATH_BUFFER_SIZE + 10;
+       outputLength++) {
+    // deep + separator + name + ".BMP" is outputLength bytes.
+    std::string name(outputLength - deep.size() - 1 - 4, 'n');
+    std::string source = folder.Path(name + ".EGN");
+    std::string previous = deep + separator + "old.BMP";
+    char savePath[PATH_BUFFER_SIZE];
+    strcpy(savePath, previous.c_str());
+    int fits = outputLength < PATH_BUFFER_SIZE;
+    ASSERT_EQ(MakeSaveName(savePath, source.c_str(), ".BMP", 1, 1), fits) << outputLength;
+    if (!fits) {
+      EXPECT_EQ(std::string(savePath), previous);
+      continue;
+    }
+    std::string output = deep + separator + name + ".BMP";
+    ASSERT_EQ(std::string(savePath), output);
+    CaptureMessagesBegin();
+    int written = ZBsave(nullptr, savePath, &image);
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    // The temporary name is 4 bytes longer than the output's.
+    if (outputLength + 4 < PATH_BUFFER_SIZE) {
+      EXPECT_EQ(written, 1) << outputLength;
+    }
+    if (written) {
+      EXPECT_EQ(ReadFileBytes(output), saved) << outputLength;
+      EXPECT_EQ(FolderNames(deep), std::vector<std::string>{name + ".BMP"});
+      ASSERT_EQ(remove(output.c_str()), 0);
+    } else {
+      // The text names the path as far as the error reporter's text holds it.
+      ASSERT_EQ(messages.size(), 1u) << outputLength;
+      std::string text = "File Not Found : at open write file [" + output + "]";
+      EXPECT_EQ(text.compare(0, messages[0].text.size(), messages[0].text), 0) << messages[0].text;
+    }
+    EXPECT_EQ(FolderNames(deep), std::vector<std::string>());
+    for (size_t i = 0; i + 1 < chain.size(); i++) {
+      EXPECT_EQ(FolderNames(chain[i]).size(), 1u) << chain[i];
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{chain[0].substr(folder.path.size() + 1)});
+  }
+  ZBfree(nullptr, &image);
 }
 
 #ifndef _WIN32
