@@ -20,7 +20,10 @@ static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNh
 // Reads the file header first, bounded by what its picture can use. Returns 1 with input filled;
 // 0 after the failure or refusal has been reported.
 static int EGNreadReported(HWND hwnd, const char* path, EGNinput* input) {
-  switch (EGNreadInput(path, input)) {
+  // A path the record could hold only cut short would later name another file: not opened.
+  EGNreadEnd end =
+      strlen(path) < PATH_BUFFER_SIZE ? EGNreadInput(path, input) : EGN_READ_NOT_OPENED;
+  switch (end) {
     case EGN_READ_DONE:
       return 1;
     case EGN_READ_NOT_OPENED:

@@ -146,7 +146,7 @@ BOOL WINAPI WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, LPDWO
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
-  return fsync(Descriptor(file)) == 0 ? TRUE : FailWithErrno();
+  return fdatasync(Descriptor(file)) == 0 ? TRUE : FailWithErrno();
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {

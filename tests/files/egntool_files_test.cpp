@@ -399,6 +399,10 @@ TEST(EgntoolDurability, FlushBeforeEveryReplacementOnly) {
       EGNTOOL_PATH, "convert", "-q",  "--force", "-o",
       output.path};
   arguments.insert(arguments.end(), files.begin(), files.end());
+#if defined(__SANITIZE_ADDRESS__)
+  // LeakSanitizer cannot run under a tracer.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
   ToolRun run = RunProgram("strace", arguments, "");
   ASSERT_EQ(run.status, 0) << run.err;
   // Each line starts with the process's id: the workers flush and rename on their own.

@@ -88,8 +88,8 @@ TEST(SplitPath, LongPartsAreKeptWholeOrReported) {
                    c.ext.size() < PATH_PART_SIZE;
     EXPECT_EQ(fits, expected) << c.path;
     EXPECT_STREQ(drive, "E:");
-    EXPECT_EQ(std::string(dir),
-              c.dir.substr(0, CharacterBoundary(c.dir.c_str(), PATH_PART_SIZE - 1)));
+    size_t dirKept = c.dir.size() < PATH_PART_SIZE - 1 ? c.dir.size() : PATH_PART_SIZE - 1;
+    EXPECT_EQ(std::string(dir), c.dir.substr(0, CharacterBoundary(c.dir.c_str(), dirKept)));
     EXPECT_EQ(std::string(name), c.name.substr(0, PATH_PART_SIZE - 1));
     EXPECT_EQ(std::string(ext), c.ext.substr(0, PATH_PART_SIZE - 1));
   }
