@@ -136,4 +136,39 @@ TEST_F(SaveTest, AnOverlongSavedTitleIsCut) {
   EXPECT_EQ(title, (source + " is saved.").substr(0, 1023));
 }
 
+// The output folder of the last save, deep enough that the next picture's long base name makes
+// the composed path longer than a path buffer: Quick save refuses, names the source, writes
+// nothing and keeps the last output path, rather than saving under a path cut short.
+TEST_F(SaveTest, AnOutputPathTooLongForItsBufferIsRefusedNeverCut) {
+  std::string deep = folder;
+  while (deep.size() + 60 < PATH_BUFFER_SIZE - 100) {
+    deep += "/" + std::string(50, 'd');
+    ASSERT_EQ(MakeFolder(deep), 1);
+  }
+  // As long as a file name may be (255 bytes on most file systems), within a path buffer.
+  size_t nameLength = PATH_BUFFER_SIZE - folder.size() - 20;
+  std::string longName(nameLength < 200 ? nameLength : 200, 'n');
+  std::string second = Egn(longName + ".egn", PICTURE);
+  Drop({second, Egn("first.egn", PICTURE)});
+  std::string first = deep + "/first.BMP";
+  HeadlessQueueDialogAnswer(first.c_str());
+  Command(IDM_SAVE);
+  ASSERT_EQ(FileStart(first), "BM");
+  HeadlessTakeDialogCalls();
+  Click(0);
+  std::string title = Title();
+  CaptureMessagesTake();
+
+  Command(IDM_QUICKSAVE);
+  EXPECT_TRUE(HeadlessTakeDialogCalls().empty());
+  std::vector<CapturedMessage> messages = CaptureMessagesTake();
+  ASSERT_EQ(messages.size(), 1u);
+  std::string text = "Error : the output path for " + second + " is too long; nothing was saved";
+  EXPECT_EQ(messages[0].text, text.substr(0, messages[0].text.size()));
+  EXPECT_GT(messages[0].text.size(), 40u);
+  EXPECT_EQ(FolderNames(deep), std::vector<std::string>{"first.BMP"});
+  EXPECT_EQ(savePath, first);
+  EXPECT_EQ(Title(), title);
+}
+
 }  // namespace
