@@ -1,5 +1,5 @@
-// Ending a batch cleanly on SIGINT, SIGTERM and SIGHUP: the signal is noted, the file in hand is
-// finished (its output complete, no temporary file left), and the batch ends with the signal.
+// Ending a batch cleanly on SIGINT, SIGTERM and SIGHUP: the signal is noted, the files in hand are
+// finished (their outputs complete, no temporary file left), and the batch ends with the signal.
 #pragma once
 
 #include <stddef.h>
