@@ -1,28 +1,50 @@
-// Finding matches for the EGN encoder: hash chains over the set's window, which reaches before the
-// start of the data, where the format reads zero bytes.
+// Finding matches for the EGN encoder: at a position, the longest match within each of the windows
+// the parameter sets use. The windows reach before the start of the data, where the format reads
+// zero bytes.
 #pragma once
 
 #include <stddef.h>
 
-// The data sits after window zero bytes in text, so that positions before its start need no
-// special case; positions here count from the start of text.
-struct EGNmatcher {
-  unsigned char* text;  // window zero bytes, then the data
-  size_t textLength;
-  size_t window;  // largest offset, 2^b - 1
-  size_t minLength;
-  size_t maxLength;
-  int hashBits;
-  size_t* head;      // per hash: last position inserted + 1, 0 for none
-  size_t* previous;  // per position modulo window + 1: the position inserted before it + 1
-  size_t inserted;   // positions below this are in the chains
+// The sets' windows, largest first: window w holds offsets up to 2^(12 - w) - 1, so set s uses
+// window 12 - b.
+enum { MATCH_WINDOW_COUNT = 8, MATCH_LARGEST_BITS = 12 };
+// Zero bytes before the data: the largest window.
+enum { MATCH_ZEROS = (1 << MATCH_LARGEST_BITS) - 1 };
+
+struct EGNmatch {
+  size_t length;  // below the set's minimum length: no match
+  size_t offset;
 };
 
-// Sets up the matcher for data under set. Returns 0 when memory runs out.
-int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length, int set);
+// The data sits after a largest window of zero bytes in text, so that positions before its start
+// need no special case; positions here count from the start of text. Windows of 127 and more are
+// searched through chains of 3-byte hashes; the windows of 63 and 31, whose sets take matches of
+// 2 bytes, through chains of equal byte pairs.
+struct EGNmatcher {
+  unsigned char* text;  // MATCH_ZEROS zero bytes, then the data
+  size_t textLength;
+  unsigned wanted;                 // bit w set: window w is searched
+  size_t cap[MATCH_WINDOW_COUNT];  // the longest match any set of the window takes
+  int hashBits;
+  size_t* head;          // per hash: last position inserted + 1, 0 for none
+  size_t* previous;      // per position modulo 2^12: the position inserted before it + 1
+  size_t* pairHead;      // per byte pair: last position inserted + 1
+  size_t* pairPrevious;  // per position modulo 2^6
+  size_t inserted;       // positions below this are in the chains
+  size_t searched;       // the last position searched + 1, 0 before the first
+  EGNmatch found[MATCH_WINDOW_COUNT];
+};
+
+// The window that set (0 to 9) uses.
+int EGNmatchWindow(int set);
+
+// Sets up the matcher for data, searching the windows whose bits are set in windows. Returns 0 when
+// memory runs out.
+int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length, unsigned windows);
 void EGNmatcherFree(EGNmatcher* matcher);
 
-// The longest match for the data at position (a position of text, at or after window) among the
-// earlier positions within the window: its length, 0 when none reaches minLength, and its offset.
-// Inserts every position below position into the chains first.
-size_t EGNmatcherFind(EGNmatcher* matcher, size_t position, size_t* offset);
+// The longest match for the data at position (a position of the data, 0 to length - 1) in each
+// wanted window, cut at the window's cap and at the end of the data: an array of
+// MATCH_WINDOW_COUNT, valid until the next call. Searching every position in turn is the fast way:
+// a match found at one position, one byte shorter, is where the search at the next one starts.
+const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position);

@@ -1,9 +1,12 @@
-// EGNpack: round trips through EGNexpand and the reference for every set and both forms, the
-// header it writes, and what it refuses.
+// EGNpack: round trips through EGNexpand and the reference for every set, both forms and both
+// parses, the header it writes, what it refuses, the optimal parse against an exhaustive search and
+// against the greedy parse, and the set choice against packing with every set.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "egn/egn_format.h"
 #include "egn/egn_pack.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"
 
@@ -18,8 +22,8 @@ namespace {
 
 // Reads the packed file as the loader does and expands it from an exact-size copy of the stream
 // into an exact-size buffer; the reference must agree.
-void ExpectRoundTrip(const std::vector<unsigned char>& data, int set, int longForm) {
-  std::vector<unsigned char> file = PackedEgn(data, set, longForm);
+void ExpectRoundTripOf(const std::vector<unsigned char>& data, std::vector<unsigned char> file,
+                       int set, int longForm) {
   EGNheader header = {};
   ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
   EXPECT_EQ(header.set, set);
@@ -38,6 +42,29 @@ void ExpectRoundTrip(const std::vector<unsigned char>& data, int set, int longFo
   const EGNparameters p = EGN_PARAMETER_SETS[set];
   ASSERT_EQ(ReferenceExpand(stream, p.offsetBits, p.minLength, header.size, &reference), 1);
   EXPECT_EQ(reference, data);
+}
+
+void ExpectRoundTrip(const std::vector<unsigned char>& data, int set, int longForm) {
+  ExpectRoundTripOf(data, PackedEgn(data, set, longForm), set, longForm);
+}
+
+// The file of the greedy parse, or of the set chosen, for the suites of this file.
+std::vector<unsigned char> Packed(const std::vector<unsigned char>& data, int set, EGNparse parse,
+                                  int* chosen) {
+  unsigned char* file = nullptr;
+  size_t fileLength = 0;
+  std::vector<unsigned char> packed;
+  EXPECT_EQ(EGNpackParsed(data.empty() ? nullptr : data.data(), data.size(), set, 0, parse, &file,
+                          &fileLength),
+            1);
+  if (file == nullptr) return packed;
+  packed.assign(file, file + fileLength);
+  free(file);
+  EGNheader header = {};
+  std::vector<unsigned char> copy(packed);
+  EXPECT_EQ(EGNreadHeader(copy.data(), copy.size(), &header), 1);
+  *chosen = header.set;
+  return packed;
 }
 
 // Pictures of the kinds the encoder meets: 24-bit rows of a gradient, flat areas, noise, text.
@@ -75,8 +102,9 @@ std::vector<unsigned char> TextLike(size_t length) {
   return std::vector<unsigned char>(text.begin(), text.begin() + static_cast<long>(length));
 }
 
-TEST(EgnPack, RoundTripsEverySetAndForm) {
-  const std::vector<std::vector<unsigned char>> inputs = {
+// Small and picture-sized inputs of every kind above.
+std::vector<std::vector<unsigned char>> PackInputs() {
+  return {
       {},
       {0x42},
       std::vector<unsigned char>(15, 0),
@@ -89,6 +117,10 @@ TEST(EgnPack, RoundTripsEverySetAndForm) {
       Noise(5000, 4),
       TextLike(9000),
   };
+}
+
+TEST(EgnPack, RoundTripsEverySetAndForm) {
+  const std::vector<std::vector<unsigned char>> inputs = PackInputs();
   for (int set = 0; set < EGN_SET_COUNT; set++)
     for (int longForm = 0; longForm <= 1; longForm++)
       for (size_t i = 0; i < inputs.size(); i++) {
@@ -96,6 +128,20 @@ TEST(EgnPack, RoundTripsEverySetAndForm) {
                      std::to_string(i));
         ExpectRoundTrip(inputs[i], set, longForm);
       }
+}
+
+TEST(EgnPack, RoundTripsGreedyAndChosen) {
+  const std::vector<std::vector<unsigned char>> inputs = PackInputs();
+  for (size_t i = 0; i < inputs.size(); i++) {
+    SCOPED_TRACE("input " + std::to_string(i));
+    int chosen = -1;
+    std::vector<unsigned char> file = Packed(inputs[i], EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen);
+    ExpectRoundTripOf(inputs[i], file, chosen, 0);
+    for (int set = 0; set < EGN_SET_COUNT; set++) {
+      SCOPED_TRACE("greedy, set " + std::to_string(set));
+      ExpectRoundTripOf(inputs[i], Packed(inputs[i], set, EGN_PARSE_GREEDY, &chosen), set, 0);
+    }
+  }
 }
 
 TEST(EgnPack, CompressesRepetitiveData) {
@@ -147,13 +193,115 @@ TEST(EgnPack, Refusals) {
   unsigned char data[1] = {0};
   unsigned char* file = nullptr;
   size_t fileLength = 0;
-  for (int set : {-1, 10, 15})
+  for (int set : {-2, 10, 15})
     EXPECT_EQ(EGNpack(data, 1, set, 0, &file, &fileLength), 0) << "set " << set;
   if (sizeof(size_t) > 4) {
     // Refused before any byte is read: the data pointer stands for a length it cannot have.
     EXPECT_EQ(EGNpack(data, static_cast<size_t>(0xFFFFFFFFu) + 1, 0, 0, &file, &fileLength), 0);
   }
   EXPECT_EQ(file, nullptr);
+}
+
+// The bits of the shortest stream of data with set, by trying at each position every item the
+// format allows there: the literal, and a match of every offset of the window (0 excepted: what it
+// yields is the decoder's choice) and every length, a last one running past the end included.
+uint64_t ExhaustiveBits(const std::vector<unsigned char>& data, int set) {
+  const EGNparameters parameters = EGN_PARAMETER_SETS[set];
+  const size_t window = (static_cast<size_t>(1) << parameters.offsetBits) - 1;
+  const size_t minLength = static_cast<size_t>(parameters.minLength);
+  const size_t n = data.size();
+  std::vector<uint64_t> best(n + 1, 0);
+  for (size_t at = n; at-- > 0;) {
+    uint64_t cost = 9 + best[at + 1];
+    for (size_t offset = 1; offset <= window; offset++)
+      for (size_t length = minLength; length <= EGNlongestMatch(set); length++) {
+        // The match produces data[at + k] from offset bytes back, zero before the start.
+        const size_t k = length - 1;
+        if (at + k < n && data[at + k] != (at + k >= offset ? data[at + k - offset] : 0)) break;
+        if (length == minLength) {
+          int same = 1;
+          for (size_t j = 0; j < k && at + j < n; j++)
+            same &= data[at + j] == (at + j >= offset ? data[at + j - offset] : 0);
+          if (!same) break;
+        }
+        cost = std::min(cost, 17 + best[std::min(at + length, n)]);
+        if (at + length >= n) break;
+      }
+    best[at] = cost;
+  }
+  return best[0];
+}
+
+size_t StreamLength(const std::vector<unsigned char>& file) { return file.size() - 4; }
+
+TEST(EgnPack, OptimalParseIsTheShortestStream) {
+  std::mt19937 random(17);
+  for (int set = 0; set < EGN_SET_COUNT; set++)
+    for (int round = 0; round < 120; round++) {
+      // Few distinct bytes, zeros among them, so that matches of every offset and length and
+      // matches reaching before the start all have their chance.
+      std::vector<unsigned char> data(static_cast<size_t>(random() % 15));
+      const unsigned alphabet = 1 + static_cast<unsigned>(random() % 3);
+      for (unsigned char& byte : data)
+        byte = static_cast<unsigned char>(random() % alphabet * 0x21);
+      SCOPED_TRACE("set " + std::to_string(set) + ", data " + ::testing::PrintToString(data));
+      int chosen = 0;
+      EXPECT_EQ(StreamLength(PackedEgn(data, set, 0)), (ExhaustiveBits(data, set) + 7) / 8);
+      EXPECT_LE(StreamLength(PackedEgn(data, set, 0)),
+                StreamLength(Packed(data, set, EGN_PARSE_GREEDY, &chosen)));
+    }
+}
+
+TEST(EgnPack, LastMatchMayRunPastTheEnd) {
+  // Sets 8 and 9 take matches of 4 bytes and more: the last 3 (or 2) bytes are one match, offset
+  // 4, whose last bytes lie past the end; set 0 takes the 3 as a match of its own length.
+  struct LastMatchCase {
+    int set;
+    const char* data;
+    const char* stream;
+  };
+  const LastMatchCase cases[] = {
+      {8, "41 42 43 44 41 42 43", "F0 41 42 43 44 00 04"},
+      {0, "41 42 43 44 41 42 43", "F0 41 42 43 44 00 04"},
+      {9, "41 42 43 44 41 42", "F0 41 42 43 44 00 04"},
+  };
+  for (const LastMatchCase& c : cases) {
+    std::vector<unsigned char> data = HexBytes(c.data);
+    std::vector<unsigned char> file = PackedEgn(data, c.set, 0);
+    EXPECT_EQ(std::vector<unsigned char>(file.begin() + 4, file.end()), HexBytes(c.stream))
+        << "set " << c.set;
+    ExpectRoundTrip(data, c.set, 0);
+  }
+}
+
+// Pictures of every BMP kind and the generated ones above.
+std::vector<std::vector<unsigned char>> ChoiceInputs() {
+  std::vector<std::vector<unsigned char>> inputs = PackInputs();
+  for (const BmpCase& c : BMP_KINDS) inputs.push_back(BuildBmp(c.layout).bytes);
+  inputs.push_back(Gradient(320, 200));
+  return inputs;
+}
+
+TEST(EgnPack, ChosenSetPacksSmallest) {
+  for (const std::vector<unsigned char>& data : ChoiceInputs()) {
+    size_t best = SIZE_MAX;
+    for (int set = 0; set < EGN_SET_COUNT; set++)
+      best = std::min(best, PackedEgn(data, set, 0).size());
+    int chosen = -1;
+    // Each set is costed exactly, so the choice is the best of the ten.
+    EXPECT_EQ(Packed(data, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen).size(), best)
+        << data.size() << " bytes, set " << chosen;
+    EXPECT_EQ(PackedEgn(data, chosen, 0).size(), best);
+  }
+}
+
+TEST(EgnPack, OptimalNeverLongerThanGreedy) {
+  for (const std::vector<unsigned char>& data : ChoiceInputs())
+    for (int set = 0; set < EGN_SET_COUNT; set++) {
+      int chosen = 0;
+      EXPECT_LE(PackedEgn(data, set, 0).size(), Packed(data, set, EGN_PARSE_GREEDY, &chosen).size())
+          << data.size() << " bytes, set " << set;
+    }
 }
 
 }  // namespace
