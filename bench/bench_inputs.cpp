@@ -5,6 +5,7 @@
 #include <lz4hc.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ static int BenchCompress(BenchPicture* picture) {
   return 1;
 }
 
-int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
+int BenchReadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
   DIR* folder = opendir(dir.c_str());
   if (!folder) {
     fprintf(stderr, "cannot read the picture folder %s\n", dir.c_str());
@@ -62,12 +63,37 @@ int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* picture
     BenchPicture* picture = &(*pictures)[i];
     picture->name = names[i];
     if (!FileReadBytes((dir + "/" + names[i] + ".bmp").c_str(), &picture->bmp) ||
-        picture->bmp.empty() || !BenchCompress(picture)) {
-      fprintf(stderr, "cannot read or compress %s/%s.bmp\n", dir.c_str(), names[i].c_str());
+        picture->bmp.empty()) {
+      fprintf(stderr, "cannot read %s/%s.bmp\n", dir.c_str(), names[i].c_str());
       return 0;
     }
   }
   return 1;
+}
+
+int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
+  if (!BenchReadPictures(dir, pictures)) return 0;
+  for (BenchPicture& picture : *pictures) {
+    if (!BenchCompress(&picture)) {
+      fprintf(stderr, "cannot compress %s/%s.bmp\n", dir.c_str(), picture.name.c_str());
+      return 0;
+    }
+  }
+  return 1;
+}
+
+std::string BenchTakePicturesArgument(int* argc, char** argv) {
+  static const char OPTION[] = "--pictures=";
+  std::string dir = MORVANE_BENCH_PICTURES;
+  int kept = 1;
+  for (int i = 1; i < *argc; i++) {
+    if (strncmp(argv[i], OPTION, sizeof OPTION - 1) == 0)
+      dir = argv[i] + sizeof OPTION - 1;
+    else
+      argv[kept++] = argv[i];
+  }
+  *argc = kept;
+  return dir;
 }
 
 std::vector<unsigned char> BenchLiteralStream(const std::vector<unsigned char>& data) {

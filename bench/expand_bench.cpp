@@ -111,25 +111,10 @@ void BenchZlib(benchmark::State& state, const BenchPicture* picture) {
   Finish(state, picture->bmp.size(), picture->zlib.size());
 }
 
-// Takes "--pictures=DIR" out of the arguments, leaving the rest to Google Benchmark.
-std::string TakePicturesArgument(int* argc, char** argv) {
-  static const char OPTION[] = "--pictures=";
-  std::string dir = MORVANE_BENCH_PICTURES;
-  int kept = 1;
-  for (int i = 1; i < *argc; i++) {
-    if (strncmp(argv[i], OPTION, sizeof OPTION - 1) == 0)
-      dir = argv[i] + sizeof OPTION - 1;
-    else
-      argv[kept++] = argv[i];
-  }
-  *argc = kept;
-  return dir;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = TakePicturesArgument(&argc, argv);
+  std::string dir = BenchTakePicturesArgument(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   std::vector<BenchPicture> pictures;

@@ -59,5 +59,5 @@ int EGNpackParsed(const unsigned char* data, size_t length, int set, int longFor
 
 int EGNpack(const unsigned char* data, size_t length, int set, int longForm, unsigned char** file,
             size_t* fileLength) {
-  return EGNpackParsed(data, length, set, longForm, EGN_PARSE_OPTIMAL, file, fileLength);
+  return EGNpackParsed(data, length, set, longForm, EGN_PARSE_GREEDY, file, fileLength);
 }

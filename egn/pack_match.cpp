@@ -12,7 +12,9 @@
 enum { MATCH_HASH_MIN_BITS = 8, MATCH_HASH_MAX_BITS = 16 };
 // Candidates examined per search: bounds the time on data where many positions share a hash, at
 // the cost of an occasional shorter match.
-enum { MATCH_CHAIN_LIMIT = 128 };
+enum { MATCH_CHAIN_LIMIT = 32 };
+// A match long enough to end a search.
+static const size_t MATCH_NICE = 64;
 // Windows 0 to 5 are searched by 3-byte hashes, 6 and 7 by byte pairs.
 enum { MATCH_PAIR_FIRST = 6, MATCH_PAIR_BITS = 6, MATCH_PAIR_WINDOW = (1 << MATCH_PAIR_BITS) - 1 };
 
@@ -22,11 +24,17 @@ static size_t EGNwindowSize(int window) {
 
 int EGNmatchWindow(int set) { return MATCH_LARGEST_BITS - EGN_PARAMETER_SETS[set].offsetBits; }
 
-// The smallest window holding offset (1 to 2^12 - 1).
-static int EGNoffsetWindow(size_t offset) {
+// The smallest window holding offset (1 to 2^12 - 1): 11 less the offset's highest bit, at most
+// the last window.
+static inline int EGNoffsetWindow(size_t offset) {
+#if defined(__GNUC__)
+  const int window = MATCH_LARGEST_BITS - 1 - (31 - __builtin_clz(static_cast<unsigned>(offset)));
+  return window < MATCH_WINDOW_COUNT - 1 ? window : MATCH_WINDOW_COUNT - 1;
+#else
   int window = MATCH_WINDOW_COUNT - 1;
   while (offset > EGNwindowSize(window)) window--;
   return window;
+#endif
 }
 
 static size_t EGNhash3(const EGNmatcher* matcher, const unsigned char* bytes) {
@@ -43,6 +51,16 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
                    unsigned windows) {
   memset(matcher, 0, sizeof *matcher);
   matcher->wanted = windows;
+  matcher->first = matcher->hashFirst = matcher->pairFirst = -1;
+  matcher->last = matcher->hashLast = matcher->pairLast = -1;
+  for (int w = 0; w < MATCH_WINDOW_COUNT; w++) {
+    if (!(windows >> w & 1)) continue;
+    if (matcher->first < 0) matcher->first = w;
+    matcher->last = w;
+    int* groupFirst = w < MATCH_PAIR_FIRST ? &matcher->hashFirst : &matcher->pairFirst;
+    if (*groupFirst < 0) *groupFirst = w;
+    *(w < MATCH_PAIR_FIRST ? &matcher->hashLast : &matcher->pairLast) = w;
+  }
   for (int set = 0; set < EGN_SET_COUNT; set++) {
     size_t* cap = &matcher->cap[EGNmatchWindow(set)];
     if (EGNlongestMatch(set) > *cap) *cap = EGNlongestMatch(set);
@@ -56,10 +74,10 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
     matcher->hashBits++;
   }
   matcher->head =
-      static_cast<size_t*>(calloc(static_cast<size_t>(1) << matcher->hashBits, sizeof(size_t)));
-  matcher->previous = static_cast<size_t*>(calloc(MATCH_ZEROS + 1, sizeof(size_t)));
-  matcher->pairHead = static_cast<size_t*>(calloc(1 << 16, sizeof(size_t)));
-  matcher->pairPrevious = static_cast<size_t*>(calloc(MATCH_PAIR_WINDOW + 1, sizeof(size_t)));
+      static_cast<uint32_t*>(calloc(static_cast<size_t>(1) << matcher->hashBits, sizeof(uint32_t)));
+  matcher->previous = static_cast<uint32_t*>(calloc(MATCH_ZEROS + 1, sizeof(uint32_t)));
+  matcher->pairHead = static_cast<uint32_t*>(calloc(1 << 16, sizeof(uint32_t)));
+  matcher->pairPrevious = static_cast<uint32_t*>(calloc(MATCH_PAIR_WINDOW + 1, sizeof(uint32_t)));
   if (!matcher->text || !matcher->head || !matcher->previous || !matcher->pairHead ||
       !matcher->pairPrevious) {
     EGNmatcherFree(matcher);
@@ -81,26 +99,29 @@ void EGNmatcherFree(EGNmatcher* matcher) {
 
 static void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
   const unsigned char* text = matcher->text;
-  const int hashed = (matcher->wanted & ((1u << MATCH_PAIR_FIRST) - 1)) != 0;
-  const int paired = (matcher->wanted >> MATCH_PAIR_FIRST) != 0;
+  const int hashed = matcher->hashFirst >= 0;
+  const int paired = matcher->pairFirst >= 0;
+  // Positions further back than the largest window are never a match: a search that skips ahead
+  // inserts only the window before it. Links to the positions left out lead out of the window.
+  if (position - matcher->inserted > MATCH_ZEROS) matcher->inserted = position - MATCH_ZEROS;
   size_t p = matcher->inserted;
   for (; p < position && p + 3 <= matcher->textLength; p++) {
     if (hashed) {
       size_t hash = EGNhash3(matcher, text + p);
       matcher->previous[p & MATCH_ZEROS] = matcher->head[hash];
-      matcher->head[hash] = p + 1;
+      matcher->head[hash] = static_cast<uint32_t>(p + 1);
     }
     if (paired) {
       size_t pair = EGNpair(text + p);
       matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
-      matcher->pairHead[pair] = p + 1;
+      matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
     }
   }
   // The last pair of the text has no third byte to hash.
   if (p < position && paired && p + 2 <= matcher->textLength) {
     size_t pair = EGNpair(text + p);
     matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
-    matcher->pairHead[pair] = p + 1;
+    matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
     p++;
   }
   if (position > matcher->inserted) matcher->inserted = position;
@@ -129,44 +150,44 @@ static size_t EGNwindowLimit(const EGNmatcher* matcher, int window, size_t left)
 }
 
 // Tries the earlier position start for the windows from top (the smallest holding its offset)
-// down to first. A window's best is never shorter than a smaller window's, cut at its cap, so a
-// candidate that does not beat the best of top beats none of the larger windows either.
-static void EGNmatcherTry(EGNmatcher* matcher, size_t position, size_t start, int top, int first,
-                          size_t left) {
+// down to first; returns 1 when it is longer than the best of top. A window's best is never
+// shorter than a smaller window's, cut at its cap, so a candidate that does not beat the best of
+// top beats none of the larger windows either.
+static inline int EGNmatcherTry(EGNmatcher* matcher, size_t position, size_t start, int top,
+                                int first, size_t left) {
   EGNmatch* found = matcher->found;
   const unsigned char* text = matcher->text;
   const size_t best = found[top].length;
   const size_t limit = EGNwindowLimit(matcher, top, left);
-  if (best >= limit || text[start + best] != text[position + best]) return;
+  if (best >= limit || text[start + best] != text[position + best]) return 0;
   const size_t length = EGNmatchLength(text + start, text + position, limit);
+  if (length <= best) return 0;
   for (int w = top; w >= first; w--) {
     size_t cut = length < matcher->cap[w] ? length : matcher->cap[w];
     if (cut <= found[w].length) break;
     found[w].length = cut;
     found[w].offset = position - start;
   }
+  return 1;
 }
 
-// 1 when every wanted window from first to last has the longest match it can take.
+// 1 when every wanted window from first to last has a match long enough to end the search: the
+// longest it can take, or MATCH_NICE bytes. Past that a longer match elsewhere saves little, and
+// the match found goes on growing at the next positions.
 static int EGNmatcherFull(const EGNmatcher* matcher, int first, int last, size_t left) {
   for (int w = first; w <= last; w++) {
-    if ((matcher->wanted >> w & 1) && matcher->found[w].length < EGNwindowLimit(matcher, w, left))
-      return 0;
+    size_t enough = matcher->cap[w] < MATCH_NICE ? matcher->cap[w] : MATCH_NICE;
+    if (enough > left) enough = left;
+    if ((matcher->wanted >> w & 1) && matcher->found[w].length < enough) return 0;
   }
   return 1;
 }
 
-// The smallest and the largest wanted window index of first to last; -1 for none.
-static int EGNmatcherFirstWanted(const EGNmatcher* matcher, int first, int last) {
-  for (int w = first; w <= last; w++)
-    if (matcher->wanted >> w & 1) return w;
-  return -1;
-}
-
-static int EGNmatcherLastWanted(const EGNmatcher* matcher, int first, int last) {
-  for (int w = last; w >= first; w--)
-    if (matcher->wanted >> w & 1) return w;
-  return -1;
+// The distance back to a chain entry, (position + 1) modulo 2^32: the entries are 32 bits wide
+// whatever the length of the text. An entry that has wrapped around names some other position,
+// whose bytes are compared like any other's.
+static inline size_t EGNchainDistance(size_t here, uint32_t entry) {
+  return static_cast<uint32_t>(static_cast<uint32_t>(here + 1) - entry);
 }
 
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
@@ -175,10 +196,15 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   const size_t here = MATCH_ZEROS + position;
   const size_t left = matcher->textLength - here;
   EGNmatcherInsertBelow(matcher, here);
+#if defined(__GNUC__)
+  // The head of the next position's chain, which a cache miss would otherwise wait for.
+  if (matcher->hashFirst >= 0 && left >= 4)
+    __builtin_prefetch(&matcher->head[EGNhash3(matcher, text + here + 1)]);
+#endif
   // The match of the previous position goes on here with the same offset, one byte shorter, and
   // perhaps further.
   const int follows = matcher->searched == here;
-  for (int w = 0; w < MATCH_WINDOW_COUNT; w++) {
+  for (int w = matcher->first; w <= matcher->last; w++) {
     if (!follows || found[w].length < 2) {
       found[w].length = 0;
       found[w].offset = 0;
@@ -194,21 +220,23 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   }
   matcher->searched = here + 1;
 
-  const int lastPair = EGNmatcherLastWanted(matcher, MATCH_PAIR_FIRST, MATCH_WINDOW_COUNT - 1);
-  if (lastPair >= 0 && left >= 2 &&
-      !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, MATCH_WINDOW_COUNT - 1, left)) {
-    const size_t reach =
-        EGNwindowSize(EGNmatcherFirstWanted(matcher, MATCH_PAIR_FIRST, MATCH_WINDOW_COUNT - 1));
-    for (size_t candidate = matcher->pairHead[EGNpair(text + here)]; candidate != 0;) {
-      const size_t start = candidate - 1;
-      if (here - start > reach) break;
-      int top = EGNoffsetWindow(here - start);
-      EGNmatcherTry(matcher, here, start, top < lastPair ? top : lastPair, MATCH_PAIR_FIRST, left);
-      candidate = matcher->pairPrevious[start & MATCH_PAIR_WINDOW];
+  const int pairLast = matcher->pairLast;
+  if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left)) {
+    const size_t reach = EGNwindowSize(matcher->pairFirst);
+    for (uint32_t entry = matcher->pairHead[EGNpair(text + here)]; entry != 0;) {
+      const size_t distance = EGNchainDistance(here, entry);
+      if (distance > reach) break;
+      const size_t start = here - distance;
+      const int top = EGNoffsetWindow(distance);
+      if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
+                        left) &&
+          EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
+        break;
+      entry = matcher->pairPrevious[start & MATCH_PAIR_WINDOW];
     }
   }
   // A match of a small window is a match of every larger one.
-  for (int w = MATCH_WINDOW_COUNT - 2; w >= 0; w--) {
+  for (int w = matcher->last - 1; w >= matcher->first; w--) {
     size_t cut = found[w + 1].length < matcher->cap[w] ? found[w + 1].length : matcher->cap[w];
     if (cut > found[w].length) {
       found[w].length = cut;
@@ -216,18 +244,21 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
     }
   }
 
-  const int lastHashed = EGNmatcherLastWanted(matcher, 0, MATCH_PAIR_FIRST - 1);
-  if (lastHashed >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, MATCH_PAIR_FIRST - 1, left)) {
-    const size_t reach = EGNwindowSize(EGNmatcherFirstWanted(matcher, 0, MATCH_PAIR_FIRST - 1));
-    size_t candidate = matcher->head[EGNhash3(matcher, text + here)];
+  const int hashLast = matcher->hashLast;
+  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
+    const size_t reach = EGNwindowSize(matcher->hashFirst);
+    uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
     // The chains are ordered newest first; an entry of previous is overwritten only by a position
     // a whole largest window later, so every link read within the window is current.
-    for (int steps = 0; candidate != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
-      const size_t start = candidate - 1;
-      if (here - start > reach) break;
-      int top = EGNoffsetWindow(here - start);
-      EGNmatcherTry(matcher, here, start, top < lastHashed ? top : lastHashed, 0, left);
-      candidate = matcher->previous[start & MATCH_ZEROS];
+    for (int steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
+      const size_t distance = EGNchainDistance(here, entry);
+      if (distance > reach) break;
+      const size_t start = here - distance;
+      const int top = EGNoffsetWindow(distance);
+      if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&
+          EGNmatcherFull(matcher, 0, hashLast, left))
+        break;
+      entry = matcher->previous[start & MATCH_ZEROS];
     }
   }
   return found;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 // The sets' windows, largest first: window w holds offsets up to 2^(12 - w) - 1, so set s uses
 // window 12 - b.
@@ -23,15 +24,18 @@ struct EGNmatch {
 struct EGNmatcher {
   unsigned char* text;  // MATCH_ZEROS zero bytes, then the data
   size_t textLength;
-  unsigned wanted;                 // bit w set: window w is searched
+  unsigned wanted;  // bit w set: window w is searched
+  int first, last;  // the smallest and largest index of a wanted window, in all and by chain kind
+  int hashFirst, hashLast;
+  int pairFirst, pairLast;
   size_t cap[MATCH_WINDOW_COUNT];  // the longest match any set of the window takes
   int hashBits;
-  size_t* head;          // per hash: last position inserted + 1, 0 for none
-  size_t* previous;      // per position modulo 2^12: the position inserted before it + 1
-  size_t* pairHead;      // per byte pair: last position inserted + 1
-  size_t* pairPrevious;  // per position modulo 2^6
-  size_t inserted;       // positions below this are in the chains
-  size_t searched;       // the last position searched + 1, 0 before the first
+  uint32_t* head;          // per hash: last position inserted + 1 (modulo 2^32), 0 for none
+  uint32_t* previous;      // per position modulo 2^12: the position inserted before it + 1
+  uint32_t* pairHead;      // per byte pair: last position inserted + 1
+  uint32_t* pairPrevious;  // per position modulo 2^6
+  size_t inserted;         // positions below this are in the chains
+  size_t searched;         // the last position searched + 1, 0 before the first
   EGNmatch found[MATCH_WINDOW_COUNT];
 };
 

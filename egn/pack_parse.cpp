@@ -25,6 +25,14 @@ void EGNpathFree(EGNpath* path) {
   path->queue = nullptr;
 }
 
+uint64_t EGNpathRestart(EGNpath* path) {
+  const uint64_t cost = path->cost;
+  path->front = path->back = 0;
+  memset(path->pending, 0, sizeof path->pending);
+  path->cost = 0;
+  return cost;
+}
+
 static inline void EGNpathAdvance(EGNpath* path, size_t position, const EGNmatch* found) {
   const EGNmatch match = found[path->window];
   const size_t length = match.length < path->maxLength ? match.length : path->maxLength;

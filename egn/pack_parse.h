@@ -45,6 +45,10 @@ struct EGNpath {
 int EGNpathInit(EGNpath* path, int set, uint32_t* trace);
 void EGNpathFree(EGNpath* path);
 
+// Starts the path again at a later position, as if the data began there with the bytes before
+// it as history; returns the cost of the path so far.
+uint64_t EGNpathRestart(EGNpath* path);
+
 // Takes position (0, 1, 2... in turn) and its matches into each of the count paths.
 void EGNpathStep(EGNpath* paths, int count, size_t position, const EGNmatch* found);
 

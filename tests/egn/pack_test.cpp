@@ -48,7 +48,7 @@ void ExpectRoundTrip(const std::vector<unsigned char>& data, int set, int longFo
   ExpectRoundTripOf(data, PackedEgn(data, set, longForm), set, longForm);
 }
 
-// The file of the greedy parse, or of the set chosen, for the suites of this file.
+// The file of the parse chosen, and its set (the one chosen for EGN_SET_AUTO).
 std::vector<unsigned char> Packed(const std::vector<unsigned char>& data, int set, EGNparse parse,
                                   int* chosen) {
   unsigned char* file = nullptr;
@@ -130,16 +130,19 @@ TEST(EgnPack, RoundTripsEverySetAndForm) {
       }
 }
 
-TEST(EgnPack, RoundTripsGreedyAndChosen) {
+TEST(EgnPack, RoundTripsOptimalAndChosen) {
   const std::vector<std::vector<unsigned char>> inputs = PackInputs();
   for (size_t i = 0; i < inputs.size(); i++) {
     SCOPED_TRACE("input " + std::to_string(i));
-    int chosen = -1;
-    std::vector<unsigned char> file = Packed(inputs[i], EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen);
-    ExpectRoundTripOf(inputs[i], file, chosen, 0);
+    for (EGNparse parse : {EGN_PARSE_GREEDY, EGN_PARSE_OPTIMAL}) {
+      int chosen = -1;
+      std::vector<unsigned char> file = Packed(inputs[i], EGN_SET_AUTO, parse, &chosen);
+      ExpectRoundTripOf(inputs[i], file, chosen, 0);
+    }
     for (int set = 0; set < EGN_SET_COUNT; set++) {
-      SCOPED_TRACE("greedy, set " + std::to_string(set));
-      ExpectRoundTripOf(inputs[i], Packed(inputs[i], set, EGN_PARSE_GREEDY, &chosen), set, 0);
+      SCOPED_TRACE("optimal, set " + std::to_string(set));
+      int chosen = -1;
+      ExpectRoundTripOf(inputs[i], Packed(inputs[i], set, EGN_PARSE_OPTIMAL, &chosen), set, 0);
     }
   }
 }
@@ -246,9 +249,9 @@ TEST(EgnPack, OptimalParseIsTheShortestStream) {
         byte = static_cast<unsigned char>(random() % alphabet * 0x21);
       SCOPED_TRACE("set " + std::to_string(set) + ", data " + ::testing::PrintToString(data));
       int chosen = 0;
-      EXPECT_EQ(StreamLength(PackedEgn(data, set, 0)), (ExhaustiveBits(data, set) + 7) / 8);
-      EXPECT_LE(StreamLength(PackedEgn(data, set, 0)),
-                StreamLength(Packed(data, set, EGN_PARSE_GREEDY, &chosen)));
+      size_t optimal = StreamLength(Packed(data, set, EGN_PARSE_OPTIMAL, &chosen));
+      EXPECT_EQ(optimal, (ExhaustiveBits(data, set) + 7) / 8);
+      EXPECT_LE(optimal, StreamLength(Packed(data, set, EGN_PARSE_GREEDY, &chosen)));
     }
 }
 
@@ -267,10 +270,11 @@ TEST(EgnPack, LastMatchMayRunPastTheEnd) {
   };
   for (const LastMatchCase& c : cases) {
     std::vector<unsigned char> data = HexBytes(c.data);
-    std::vector<unsigned char> file = PackedEgn(data, c.set, 0);
+    int chosen = 0;
+    std::vector<unsigned char> file = Packed(data, c.set, EGN_PARSE_OPTIMAL, &chosen);
     EXPECT_EQ(std::vector<unsigned char>(file.begin() + 4, file.end()), HexBytes(c.stream))
         << "set " << c.set;
-    ExpectRoundTrip(data, c.set, 0);
+    ExpectRoundTripOf(data, file, c.set, 0);
   }
 }
 
@@ -279,19 +283,27 @@ std::vector<std::vector<unsigned char>> ChoiceInputs() {
   std::vector<std::vector<unsigned char>> inputs = PackInputs();
   for (const BmpCase& c : BMP_KINDS) inputs.push_back(BuildBmp(c.layout).bytes);
   inputs.push_back(Gradient(320, 200));
+  // Large enough to be costed on samples: flat areas beside text beside a gradient.
+  std::vector<unsigned char> mixed = FlatAreas(100000);
+  for (const std::vector<unsigned char>& part : {TextLike(60000), Gradient(200, 100)})
+    mixed.insert(mixed.end(), part.begin(), part.end());
+  inputs.push_back(mixed);
   return inputs;
 }
 
 TEST(EgnPack, ChosenSetPacksSmallest) {
   for (const std::vector<unsigned char>& data : ChoiceInputs()) {
     size_t best = SIZE_MAX;
-    for (int set = 0; set < EGN_SET_COUNT; set++)
-      best = std::min(best, PackedEgn(data, set, 0).size());
     int chosen = -1;
-    // Each set is costed exactly, so the choice is the best of the ten.
-    EXPECT_EQ(Packed(data, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen).size(), best)
-        << data.size() << " bytes, set " << chosen;
-    EXPECT_EQ(PackedEgn(data, chosen, 0).size(), best);
+    for (int set = 0; set < EGN_SET_COUNT; set++)
+      best = std::min(best, Packed(data, set, EGN_PARSE_OPTIMAL, &chosen).size());
+    // Small inputs are costed whole, so the choice is the best of the ten; large ones on samples,
+    // within half a per cent of it.
+    size_t automatic = Packed(data, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen).size();
+    if (data.size() <= 64 * 1024)
+      EXPECT_EQ(automatic, best) << data.size() << " bytes, set " << chosen;
+    else
+      EXPECT_LE(automatic, best + best / 200) << data.size() << " bytes, set " << chosen;
   }
 }
 
@@ -299,7 +311,8 @@ TEST(EgnPack, OptimalNeverLongerThanGreedy) {
   for (const std::vector<unsigned char>& data : ChoiceInputs())
     for (int set = 0; set < EGN_SET_COUNT; set++) {
       int chosen = 0;
-      EXPECT_LE(PackedEgn(data, set, 0).size(), Packed(data, set, EGN_PARSE_GREEDY, &chosen).size())
+      EXPECT_LE(Packed(data, set, EGN_PARSE_OPTIMAL, &chosen).size(),
+                Packed(data, set, EGN_PARSE_GREEDY, &chosen).size())
           << data.size() << " bytes, set " << set;
     }
 }

@@ -29,7 +29,7 @@ TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
     WriteFileBytes(sources.back(), inputs[i]);
   }
   const std::vector<std::vector<std::string>> packOptions = {
-      {}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}};
+      {}, {"--set", "5"}, {"--set", "9", "--long"}, {"--long"}, {"--set", "auto"}, {"--best"}};
   for (const std::vector<std::string>& options : packOptions) {
     SCOPED_TRACE(options.empty() ? "default" : options[0] + " " + options.back());
     ScratchFolder packed;

@@ -22,7 +22,7 @@ static std::string PackIntakeRefusal(const std::vector<unsigned char>& data) {
 }
 
 static int PackFile(const std::string& source, const std::string& output, int set, int longForm,
-                    std::string* reason, std::string* warning) {
+                    EGNparse parse, std::string* reason, std::string* warning) {
   std::vector<unsigned char> data;
   if (!ReadWholeFile(source, &data, reason)) return 0;
   if (static_cast<uint64_t>(data.size()) > 0xFFFFFFFFu) {
@@ -33,7 +33,7 @@ static int PackFile(const std::string& source, const std::string& output, int se
   if (!refusal.empty()) *warning = "packed, but the viewer will not show it: " + refusal;
   unsigned char* file = nullptr;
   size_t fileLength = 0;
-  if (!EGNpack(data.data(), data.size(), set, longForm, &file, &fileLength)) {
+  if (!EGNpackParsed(data.data(), data.size(), set, longForm, parse, &file, &fileLength)) {
     *reason = "not enough memory to pack it";
     return 0;
   }
@@ -42,12 +42,13 @@ static int PackFile(const std::string& source, const std::string& output, int se
   return written;
 }
 
-int RunPack(const BatchOptions& options, int set, int longForm,
+int RunPack(const BatchOptions& options, int set, int longForm, EGNparse parse,
             const std::vector<std::string>& files) {
-  BatchCommand command = {
-      ".EGN", "packed",
-      [set, longForm](const BatchFile& file, std::string* reason, std::string* warning) {
-        return PackFile(file.source, file.output, set, longForm, reason, warning);
-      }};
+  BatchCommand command = {".EGN", "packed",
+                          [set, longForm, parse](const BatchFile& file, std::string* reason,
+                                                 std::string* warning) {
+                            return PackFile(file.source, file.output, set, longForm, parse, reason,
+                                            warning);
+                          }};
   return BatchRun(options, files, command);
 }

@@ -6,6 +6,7 @@
 #endif
 
 #include "egn/egn_format.h"
+#include "egn/egn_pack.h"
 #include "tools/egntool/batch.h"
 #include "tools/egntool/cmd_convert.h"
 #include "tools/egntool/cmd_info.h"
@@ -90,12 +91,17 @@ int main(int argc, char** argv) {
 
   BatchOptions packOptions = {std::string(), 0, 0, 0, 0};
   std::vector<std::string> packFiles;
-  int set = 0;
+  std::string setName = "auto";
   int longForm = 0;
+  int best = 0;
   CLI::App* pack = AddCommand(&app, "pack", "Any files to EGN files");
   AddBatchOptions(pack, &packOptions, &packFiles);
-  pack->add_option("--set", set, "Parameter set, 0 to 9")->check(CLI::Range(0, EGN_SET_COUNT - 1));
+  pack->add_option("--set", setName,
+                   "Parameter set, 0 to 9, or auto: the one that packs each file smallest")
+      ->check(CLI::IsMember({"auto", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}))
+      ->capture_default_str();
   pack->add_flag("--long", longForm, "Write the 8-byte header whatever the size");
+  pack->add_flag("--best", best, "The smallest stream the set allows (slower)");
 
   // CLI11 would take an unknown subcommand for a stray argument and ask for a subcommand.
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(&app, argv[1])) {
@@ -114,5 +120,7 @@ int main(int argc, char** argv) {
   if (thumbnail->parsed()) return RunThumbnail(thumbnailSize, thumbnailSource, thumbnailOutput);
   if (info->parsed()) return RunInfo(json, infoFiles);
   if (unpack->parsed()) return RunUnpack(unpackOptions, unpackFiles);
-  return RunPack(packOptions, set, longForm, packFiles);
+  int set = setName == "auto" ? EGN_SET_AUTO : std::stoi(setName);
+  return RunPack(packOptions, set, longForm, best ? EGN_PARSE_OPTIMAL : EGN_PARSE_GREEDY,
+                 packFiles);
 }
