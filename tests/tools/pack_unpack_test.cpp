@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "egn/egn_pack.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
@@ -80,7 +81,7 @@ TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
   run = RunEgntool({"pack", "--force", folder.Path("a.bmp")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")),
-            PackedEgn(BuildBmp({40, 8, 8, 24, 0, {}}).bytes, 0, 0));
+            PackedEgn(BuildBmp({40, 8, 8, 24, 0, {}}).bytes, EGN_SET_AUTO, 0));
 }
 
 struct BadFile {
