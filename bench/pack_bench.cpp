@@ -84,11 +84,15 @@ int main(int argc, char** argv) {
   for (const BenchPicture& picture : pictures) {
     size_t best = BestOfSets(picture);
     if (best == 0) return 1;
-    PackInput automatic = {&picture, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, best};
-    PackInput greedy = {&picture, 0, EGN_PARSE_GREEDY, 0};
-    benchmark::RegisterBenchmark(("pack/" + picture.name + "/auto").c_str(), BenchPack, automatic);
-    benchmark::RegisterBenchmark(("pack/" + picture.name + "/set0-greedy").c_str(), BenchPack,
-                                 greedy);
+    const PackInput inputs[] = {
+        {&picture, EGN_SET_AUTO, EGN_PARSE_GREEDY, 0},
+        {&picture, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, best},
+        {&picture, 0, EGN_PARSE_GREEDY, 0},
+    };
+    const char* const suffixes[] = {"/auto", "/auto-best", "/set0-greedy"};
+    for (int i = 0; i < 3; i++)
+      benchmark::RegisterBenchmark(("pack/" + picture.name + suffixes[i]).c_str(), BenchPack,
+                                   inputs[i]);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
