@@ -1,6 +1,7 @@
 // Loading and compressing the benchmark pictures.
 #include "bench/bench_inputs.h"
 
+#include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <lz4hc.h>
 #include <stdio.h>
@@ -40,7 +41,7 @@ static int BenchCompress(BenchPicture* picture) {
   return 1;
 }
 
-int BenchReadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
+static int BenchReadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
   DIR* folder = opendir(dir.c_str());
   if (!folder) {
     fprintf(stderr, "cannot read the picture folder %s\n", dir.c_str());
@@ -71,7 +72,7 @@ int BenchReadPictures(const std::string& dir, std::vector<BenchPicture>* picture
   return 1;
 }
 
-int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
+static int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures) {
   if (!BenchReadPictures(dir, pictures)) return 0;
   for (BenchPicture& picture : *pictures) {
     if (!BenchCompress(&picture)) {
@@ -82,7 +83,7 @@ int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* picture
   return 1;
 }
 
-std::string BenchTakePicturesArgument(int* argc, char** argv) {
+static std::string BenchTakePicturesArgument(int* argc, char** argv) {
   static const char OPTION[] = "--pictures=";
   std::string dir = MORVANE_BENCH_PICTURES;
   int kept = 1;
@@ -94,6 +95,14 @@ std::string BenchTakePicturesArgument(int* argc, char** argv) {
   }
   *argc = kept;
   return dir;
+}
+
+int BenchStart(int* argc, char** argv, int compress, std::vector<BenchPicture>* pictures) {
+  std::string dir = BenchTakePicturesArgument(argc, argv);
+  benchmark::Initialize(argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return 2;
+  int read = compress ? BenchLoadPictures(dir, pictures) : BenchReadPictures(dir, pictures);
+  return read ? 0 : 1;
 }
 
 std::vector<unsigned char> BenchLiteralStream(const std::vector<unsigned char>& data) {

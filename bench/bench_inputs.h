@@ -18,15 +18,12 @@ struct BenchPicture {
   std::vector<unsigned char> zlib;
 };
 
-// Reads every "*.bmp" in dir, sorted by name, and compresses each. Returns 0 with a message on
-// standard error when the folder cannot be read, holds no pictures, or a compressor fails.
-int BenchLoadPictures(const std::string& dir, std::vector<BenchPicture>* pictures);
-// The same without compressing: only name and bmp are set.
-int BenchReadPictures(const std::string& dir, std::vector<BenchPicture>* pictures);
-
-// Takes "--pictures=DIR" out of the arguments, leaving the rest to Google Benchmark; the default
-// is the folder the build made.
-std::string BenchTakePicturesArgument(int* argc, char** argv);
+// Takes "--pictures=DIR" (default: the folder the build made) out of the arguments and hands the
+// rest to Google Benchmark; reads every "*.bmp" in DIR, sorted by name, and compresses each when
+// compress is 1 (otherwise only name and bmp are set). Returns 0 to go on, or the exit status: 2
+// for arguments Google Benchmark does not know, 1 (with a message on standard error) when the
+// folder cannot be read, holds no pictures, or a compressor fails.
+int BenchStart(int* argc, char** argv, int compress, std::vector<BenchPicture>* pictures);
 
 // An EGN stream of nothing but literals: a flag byte FF before every eight bytes of data.
 std::vector<unsigned char> BenchLiteralStream(const std::vector<unsigned char>& data);

@@ -114,11 +114,8 @@ void BenchZlib(benchmark::State& state, const BenchPicture* picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = BenchTakePicturesArgument(&argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   std::vector<BenchPicture> pictures;
-  if (!BenchLoadPictures(dir, &pictures)) return 1;
+  if (int status = BenchStart(&argc, argv, 1, &pictures)) return status;
   std::vector<unsigned char> literals;
   const BenchPicture* noise = nullptr;
   for (const BenchPicture& picture : pictures) {

@@ -76,11 +76,8 @@ size_t BestOfSets(const BenchPicture& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = BenchTakePicturesArgument(&argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   std::vector<BenchPicture> pictures;
-  if (!BenchReadPictures(dir, &pictures)) return 1;
+  if (int status = BenchStart(&argc, argv, 0, &pictures)) return status;
   for (const BenchPicture& picture : pictures) {
     size_t best = BestOfSets(picture);
     if (best == 0) return 1;

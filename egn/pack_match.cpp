@@ -12,7 +12,7 @@
 enum { MATCH_HASH_MIN_BITS = 8, MATCH_HASH_MAX_BITS = 16 };
 // Candidates examined per search: bounds the time on data where many positions share a hash, at
 // the cost of an occasional shorter match.
-enum { MATCH_CHAIN_LIMIT = 32 };
+enum { MATCH_CHAIN_LIMIT = 128 };
 // A match long enough to end a search.
 static const size_t MATCH_NICE = 64;
 // Windows 0 to 5 are searched by 3-byte hashes, 6 and 7 by byte pairs.
