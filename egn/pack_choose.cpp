@@ -10,7 +10,7 @@
 // Inputs up to CHOICE_WHOLE bytes are costed whole; larger ones on CHOICE_SAMPLES blocks of
 // 1/CHOICE_FRACTION of the input in all, never less than CHOICE_WHOLE. Each block starts with the
 // bytes before it as history, so its matches are those of the whole input.
-static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 32, CHOICE_FRACTION = 32;
+static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 64, CHOICE_FRACTION = 16;
 
 int EGNchooseSet(const unsigned char* data, size_t length, int* set) {
   EGNmatcher matcher;
