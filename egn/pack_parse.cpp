@@ -86,8 +86,10 @@ uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) 
     const uint64_t cost = path->recent[start & PATH_RECENT_MASK] + MATCH_BITS;
     if (cost >= best) continue;
     for (size_t offset = 1; offset <= window; offset++) {
+      // Within the window data - offset still points into the zero bytes before the data.
+      const unsigned char* from = data - offset;
       size_t same = 0;
-      while (same < left && data[start + same] == data[start + same - offset]) same++;
+      while (same < left && data[start + same] == from[start + same]) same++;
       if (same < left) continue;
       best = cost;
       if (path->trace)
