@@ -44,11 +44,10 @@ static int PackFile(const std::string& source, const std::string& output, int se
 
 int RunPack(const BatchOptions& options, int set, int longForm, EGNparse parse,
             const std::vector<std::string>& files) {
-  BatchCommand command = {".EGN", "packed",
-                          [set, longForm, parse](const BatchFile& file, std::string* reason,
-                                                 std::string* warning) {
-                            return PackFile(file.source, file.output, set, longForm, parse, reason,
-                                            warning);
-                          }};
+  BatchCommand command = {
+      ".EGN", "packed",
+      [set, longForm, parse](const BatchFile& file, std::string* reason, std::string* warning) {
+        return PackFile(file.source, file.output, set, longForm, parse, reason, warning);
+      }};
   return BatchRun(options, files, command);
 }
