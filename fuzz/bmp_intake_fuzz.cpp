@@ -11,10 +11,6 @@
 #include "surface/bmp_intake.h"
 #include "surface/bmp_rle.h"
 
-// Pictures larger than this are not saved and read back: a few bytes of runs can make one of up
-// to 1 GiB, and writing that on every such input would stall the run.
-static const uint32_t LARGEST_ROUND_TRIP = 256u << 10;
-
 // Decodes data as runs into a picture whose size its first two bytes choose, in a heap block of
 // exactly the picture's size, so that the sanitizers see any write past it.
 static void FuzzRleDirect(const uint8_t* data, size_t size, int bitCount) {
@@ -39,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(taken == (image.bitCount != 0), "the result does not match the record");
     if (taken) {
       FuzzCheck(image.width > 0 && image.height > 0, "a picture without pixels was taken");
-      if (image.header.biSizeImage <= LARGEST_ROUND_TRIP) FuzzCheckSaveRoundTrip(&image);
+      FuzzCheckSaveRoundTrip(&image);
     }
   }
   FuzzReleaseImage(&image, gdiBefore);

@@ -61,6 +61,7 @@ static std::vector<unsigned char> FuzzSave(ZBimage* image, const std::string& pa
 }
 
 void FuzzCheckSaveRoundTrip(ZBimage* image) {
+  if (image->header.biSizeImage > FUZZ_LARGEST_ROUND_TRIP) return;
   int gdiBefore = PlatformLiveGdiObjects();
   std::string path = FuzzScratchPath("saved.bmp");
   std::vector<unsigned char> saved = FuzzSave(image, path);

@@ -20,7 +20,10 @@ void FuzzWriteFile(const std::string& path, const unsigned char* data, size_t le
 void FuzzDrainMessages(void);
 
 // For a record that holds an image: saves it, takes the file back through the intake and checks
-// that it describes the same picture, and that saving that gives the same bytes.
+// that it describes the same picture, and that saving that gives the same bytes. Pictures of more
+// than FUZZ_LARGEST_ROUND_TRIP bytes of pixels are left out: a few bytes of runs can make one of up
+// to 1 GiB, and writing and reading that back would stall the run and exhaust its memory.
+enum { FUZZ_LARGEST_ROUND_TRIP = 256 << 10 };
 void FuzzCheckSaveRoundTrip(ZBimage* image);
 
 // Releases the record and checks that no GDI object outlives it.
