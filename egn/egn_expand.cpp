@@ -242,14 +242,27 @@ int EGNexpand(const unsigned char* src, size_t srcLength, unsigned char* dst, ui
   while (size - out >= parameters.groupRoom && srcLength - in >= EXPAND_GROUP_READ) {
     // Groups of eight literals, where a picture is noisy, are copied by a loop of their own, which
     // leaves room for the group after them: both limits are counted in whole groups beforehand.
+    // Four such groups are tested and copied a round, since the loop's own steps, not the copies,
+    // bound its speed; single groups finish the stretch. Other groups pay one test.
     size_t literalGroups = (srcLength - in - EXPAND_GROUP_READ) / 9;
     size_t outputGroups = (size - out - parameters.groupRoom) / 8;
     if (outputGroups < literalGroups) literalGroups = outputGroups;
-    while (literalGroups != 0 && src[in] == 0xFF) {
-      memcpy(dst + out, src + in + 1, 8);
-      in += 9;
-      out += 8;
-      literalGroups--;
+    if (src[in] == 0xFF) {
+      while (literalGroups >= 4 && (src[in] & src[in + 9] & src[in + 18] & src[in + 27]) == 0xFF) {
+        memcpy(dst + out, src + in + 1, 8);
+        memcpy(dst + out + 8, src + in + 10, 8);
+        memcpy(dst + out + 16, src + in + 19, 8);
+        memcpy(dst + out + 24, src + in + 28, 8);
+        in += 36;
+        out += 32;
+        literalGroups -= 4;
+      }
+      while (literalGroups != 0 && src[in] == 0xFF) {
+        memcpy(dst + out, src + in + 1, 8);
+        in += 9;
+        out += 8;
+        literalGroups--;
+      }
     }
     EXPgroup(src, &in, dst, &out, size, 0, &parameters, &run);
   }
