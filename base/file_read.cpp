@@ -6,15 +6,15 @@
 #include <stdlib.h>
 
 // The first buffer; it doubles whenever it is full.
-enum { FILE_READ_FIRST_SIZE = 65536 };
+static const size_t FILE_READ_FIRST_SIZE = 65536;
 
-int FileReadStream(FILE* stream, size_t spareBytes, unsigned char** data, size_t* length) {
+int FileReadStream(FILE* stream, unsigned char** data, size_t* length) {
   unsigned char* buffer = nullptr;
   size_t capacity = 0;
   size_t used = 0;
   for (;;) {
-    if (capacity - used < spareBytes + 1) {
-      size_t grown = capacity == 0 ? FILE_READ_FIRST_SIZE + spareBytes : capacity * 2;
+    if (capacity == used) {
+      size_t grown = capacity == 0 ? FILE_READ_FIRST_SIZE : capacity * 2;
       void* larger = grown > capacity ? realloc(buffer, grown) : nullptr;
       if (larger == nullptr) {
         free(buffer);
@@ -24,7 +24,7 @@ int FileReadStream(FILE* stream, size_t spareBytes, unsigned char** data, size_t
       buffer = static_cast<unsigned char*>(larger);
       capacity = grown;
     }
-    size_t got = fread(buffer + used, 1, capacity - used - spareBytes, stream);
+    size_t got = fread(buffer + used, 1, capacity - used, stream);
     used += got;
     if (got == 0) break;
   }
@@ -42,7 +42,7 @@ int FileReadStream(FILE* stream, size_t spareBytes, unsigned char** data, size_t
 int FileReadWhole(const char* path, unsigned char** data, size_t* length) {
   FILE* file = fopen(path, "rb");
   if (file == nullptr) return 0;
-  int read = FileReadStream(file, 0, data, length);
+  int read = FileReadStream(file, data, length);
   int error = errno;
   fclose(file);
   errno = error;

@@ -6,10 +6,9 @@
 
 #include <vector>
 
-// Reads what is left of stream into a new malloc'd buffer of the bytes read + spareBytes (the
-// spare bytes are not set). Returns 1 with *data and *length set; 0 with nothing allocated and
-// errno set when reading fails or memory runs out.
-int FileReadStream(FILE* stream, size_t spareBytes, unsigned char** data, size_t* length);
+// Reads what is left of stream into a new malloc'd buffer. Returns 1 with *data and *length set;
+// 0 with nothing allocated and errno set when reading fails or memory runs out.
+int FileReadStream(FILE* stream, unsigned char** data, size_t* length);
 
 // Opens path and reads it whole as FileReadStream does; 0 also when it cannot be opened.
 int FileReadWhole(const char* path, unsigned char** data, size_t* length);

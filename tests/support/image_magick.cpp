@@ -12,7 +12,7 @@ std::vector<uint32_t> ImageMagickPixels(const std::string& path) {
   if (pipe == nullptr) return pixels;
   unsigned char* rgb;
   size_t length;
-  if (FileReadStream(pipe, 0, &rgb, &length)) {
+  if (FileReadStream(pipe, &rgb, &length)) {
     pixels.resize(length / 3);
     for (size_t i = 0; i < pixels.size(); i++) {
       pixels[i] = static_cast<uint32_t>(rgb[3 * i]) << 16 |

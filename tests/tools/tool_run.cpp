@@ -16,7 +16,7 @@ static std::string ReadStream(FILE* file) {
   rewind(file);
   unsigned char* data;
   size_t length;
-  if (FileReadStream(file, 0, &data, &length)) {
+  if (FileReadStream(file, &data, &length)) {
     text.assign(reinterpret_cast<char*>(data), length);
     free(data);
   }

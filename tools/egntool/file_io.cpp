@@ -39,7 +39,7 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std
   }
   unsigned char* bytes;
   size_t length;
-  int read = FileReadStream(file, 0, &bytes, &length);
+  int read = FileReadStream(file, &bytes, &length);
   int error = errno;
   fclose(file);
   if (!read) {
