@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "base/file_read.h"
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 
 const int BENCH_SETS[BENCH_SET_COUNT] = {0, 5};
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 #include "tests/support/reference_expand.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "egn/egn_format.h"
-#include "egn/egn_pack.h"
+#include "egn/codec/egn_format.h"
+#include "egn/pack/egn_pack.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "egn/egn_load.h"
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 #include "ui/main_window.h"
 #include "ui/paint.h"
 

@@ -4,7 +4,7 @@
 
 #include <stddef.h>
 
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 
 // A file's first fault, in the order the checks run: the header's length, type, set and size,
 // then the stream.

@@ -5,16 +5,16 @@
 #include <string.h>
 
 #include "base/program_name.h"
+#include "base/report.h"
 #include "base/text_compose.h"
 #include "egn/egn_check.h"
 #include "egn/egn_read.h"
 #include "surface/bmp_intake.h"
-#include "viewer/error_report.h"
 
 // The loader's own refusals share the error reporter's caption and style.
 static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNheader* header) {
   EGNcomposeFault(messageBuffer, sizeof messageBuffer, fault, path, header);
-  MessageBoxA(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
+  ReportBox(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
 }
 
 // Reads the file header first, bounded by what its picture can use. Returns 1 with input filled;

@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #include "surface/bmp_intake.h"
 #include "surface/bmp_rle.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 #include "egn/egn_load.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 
 // A stream byte yields at most 1025 output bytes (the longest match, 2050 bytes, takes two), so a
 // larger size always runs out, on the path a smaller one that runs out takes; only the allocation

@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "egn/egn_format.h"
-#include "egn/egn_pack.h"
+#include "egn/codec/egn_format.h"
+#include "egn/pack/egn_pack.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/file_read.h"
-#include "platform/headless_messages.h"
-#include "platform/layer_testing.h"
+#include "platform/testing/headless_messages.h"
+#include "platform/testing/layer_testing.h"
 #include "surface/bmp_intake.h"
 #include "surface/bmp_writer.h"
 

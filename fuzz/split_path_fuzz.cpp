@@ -10,7 +10,7 @@
 
 #include "base/bytes.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #include "surface/zbimage.h"
 #include "viewer/output_naming.h"
 

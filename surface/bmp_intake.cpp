@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "base/bytes.h"
+#include "base/report.h"
 #include "surface/bmp_format.h"
 #include "surface/bmp_rle.h"
 
@@ -31,7 +32,7 @@ static const char DIB_SECTION_TEXT[] = "内部エラーです（CreateDIBSection
 static const uint32_t DEFINED_HEADER_SIZES[] = {40, 52, 56, 108, 124};
 
 static int IntakeFail(HWND hwnd, const char* text) {
-  MessageBoxA(hwnd, text, INTAKE_CAPTION, MB_ICONERROR);
+  ReportBox(hwnd, text, INTAKE_CAPTION, MB_ICONERROR);
   return 0;
 }
 

@@ -7,10 +7,10 @@
 
 #include "base/bytes.h"
 #include "base/file_replace.h"
+#include "base/report.h"
 #include "base/text_compose.h"
 #include "surface/bmp_format.h"
 #include "surface/bmp_masks.h"
-#include "viewer/error_report.h"
 
 static int ReportOpenFailure(HWND hwnd, const char* path) {
   ComposeText(messageBuffer, sizeof messageBuffer, "open write file [%s]", path);

@@ -5,13 +5,13 @@
 #include <string.h>
 
 #include "base/program_name.h"
+#include "base/report.h"
 #include "base/text_compose.h"
 #include "ui/file_dialog.h"
 #include "ui/paint.h"
-#include "ui/queue_paths.h"
 #include "ui/save_commands.h"
-#include "viewer/error_report.h"
 #include "viewer/file_queue.h"
+#include "viewer/folder_listing.h"
 
 ZBimage currentImage;
 char openPath[PATH_BUFFER_SIZE];

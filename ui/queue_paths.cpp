@@ -1,139 +1,11 @@
-// Files and folders put on the file queue: a folder stands for its EGN files in name order.
+// The command line's files and folders, queued so that the first one shows first.
 #include "ui/queue_paths.h"
 
-#include <stdlib.h>
 #include <string.h>
 
-#include "base/path_separator.h"
-#include "base/text_compose.h"
 #include "ui/main_window.h"
-#include "viewer/error_report.h"
 #include "viewer/file_queue.h"
-
-static int IsFolder(const char* path) {
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// A separator byte that is the second byte of a double-byte character ends nothing.
-static int EndsWithSeparator(const char* path, size_t length) {
-  if (length == 0) return 0;
-  char last = path[length - 1];
-  return (last == '/' || last == PATH_SEPARATOR) &&
-         CharacterBoundary(path, length - 1) == length - 1;
-}
-
-// ".EGN" in any case; the dot cannot be the second byte of a double-byte character.
-static int IsEgnName(const char* name) {
-  size_t length = strlen(name);
-  if (length < 5 || name[length - 4] != '.') return 0;
-  static const char EXTENSION[] = "EGN";
-  for (size_t i = 0; i < 3; i++) {
-    char c = name[length - 3 + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != EXTENSION[i]) return 0;
-  }
-  return 1;
-}
-
-struct NameList {
-  char** names;
-  size_t count;
-  size_t capacity;
-};
-
-static void NameListFree(NameList* list) {
-  for (size_t i = 0; i < list->count; i++) free(list->names[i]);
-  free(list->names);
-}
-
-static int NameListAdd(NameList* list, const char* name) {
-  if (list->count == list->capacity) {
-    size_t capacity = list->capacity != 0 ? list->capacity * 2 : 64;
-    char** names = static_cast<char**>(realloc(list->names, capacity * sizeof(char*)));
-    if (names == nullptr) return 0;
-    list->names = names;
-    list->capacity = capacity;
-  }
-  size_t size = strlen(name) + 1;
-  char* copy = static_cast<char*>(malloc(size));
-  if (copy == nullptr) return 0;
-  memcpy(copy, name, size);
-  list->names[list->count++] = copy;
-  return 1;
-}
-
-static int CompareNames(const void* left, const void* right) {
-  return strcmp(*static_cast<char* const*>(left), *static_cast<char* const*>(right));
-}
-
-// path + separator (unless it ends with one) + name, malloc'd.
-static char* JoinPath(const char* folder, const char* name) {
-  size_t folderLength = strlen(folder);
-  size_t separator = EndsWithSeparator(folder, folderLength) ? 0 : 1;
-  size_t nameLength = strlen(name);
-  char* path = static_cast<char*>(malloc(folderLength + separator + nameLength + 1));
-  if (path == nullptr) return nullptr;
-  memcpy(path, folder, folderLength);
-  if (separator) path[folderLength] = PATH_SEPARATOR;
-  memcpy(path + folderLength + separator, name, nameLength + 1);
-  return path;
-}
-
-enum FolderListing { FOLDER_LISTED, FOLDER_UNREADABLE, FOLDER_OUT_OF_MEMORY };
-
-// The folder's EGN files into list, sorted by name. Running out of memory is reported here.
-static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list) {
-  char* pattern = JoinPath(folder, "*");
-  if (pattern == nullptr) {
-    ShowError(hwnd, ERR_NOMEM, nullptr);
-    return FOLDER_OUT_OF_MEMORY;
-  }
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
-  free(pattern);
-  if (search == INVALID_HANDLE_VALUE) return FOLDER_UNREADABLE;
-  int complete = 1;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsEgnName(found.cFileName)) {
-      continue;
-    }
-    complete = NameListAdd(list, found.cFileName);
-  } while (complete && FindNextFileA(search, &found));
-  FindClose(search);
-  if (!complete) {
-    ShowError(hwnd, ERR_NOMEM, nullptr);
-    return FOLDER_OUT_OF_MEMORY;
-  }
-  if (list->count > 1) qsort(list->names, list->count, sizeof(char*), CompareNames);
-  return FOLDER_LISTED;
-}
-
-// The queue shows the newest entry first: the last name is pushed first. A folder that cannot be
-// listed is queued as a file, so that the loader's message and the error title name it.
-static void QueueFolder(HWND hwnd, const char* folder) {
-  NameList list = {nullptr, 0, 0};
-  FolderListing listing = ListEgnFiles(hwnd, folder, &list);
-  if (listing == FOLDER_UNREADABLE) QueuePush(hwnd, folder);
-  for (size_t i = listing == FOLDER_LISTED ? list.count : 0; i > 0; i--) {
-    char* path = JoinPath(folder, list.names[i - 1]);
-    if (path == nullptr) {
-      ShowError(hwnd, ERR_NOMEM, nullptr);
-      break;
-    }
-    QueuePush(hwnd, path);
-    free(path);
-  }
-  NameListFree(&list);
-}
-
-void QueuePath(HWND hwnd, const char* path) {
-  if (IsFolder(path)) {
-    QueueFolder(hwnd, path);
-  } else {
-    QueuePush(hwnd, path);
-  }
-}
+#include "viewer/folder_listing.h"
 
 void QueueArguments(HWND hwnd, int count, char* const* paths) {
   if (count <= 0) return;
@@ -144,11 +16,4 @@ void QueueArguments(HWND hwnd, int count, char* const* paths) {
     MarkFolder(openPath, sizeof openPath);
   }
   ShowNextImage(hwnd, 1);
-}
-
-void MarkFolder(char* buffer, size_t bufferSize) {
-  size_t length = strlen(buffer);
-  if (length + 1 >= bufferSize || EndsWithSeparator(buffer, length) || !IsFolder(buffer)) return;
-  buffer[length] = PATH_SEPARATOR;
-  buffer[length + 1] = '\0';
 }

@@ -4,11 +4,11 @@
 
 #include <string.h>
 
+#include "base/report.h"
 #include "base/text_compose.h"
 #include "surface/bmp_writer.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
-#include "viewer/error_report.h"
 #include "viewer/output_naming.h"
 
 char savePath[PATH_BUFFER_SIZE];

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/report.h"
 #include "base/text_compose.h"
 #include "egn/egn_load.h"
-#include "viewer/error_report.h"
 
 enum { TITLE_BUFFER_SIZE = 256 };
 

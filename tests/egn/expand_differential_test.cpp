@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 #include "tests/egn/hex_bytes.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/reference_expand.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "egn/egn_format.h"
+#include "egn/codec/egn_format.h"
 #include "tests/egn/hex_bytes.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "egn/egn_format.h"
-#include "egn/egn_pack.h"
+#include "egn/codec/egn_format.h"
+#include "egn/pack/egn_pack.h"
 #include "tests/egn/hex_bytes.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"

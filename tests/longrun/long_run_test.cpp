@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/headless_messages.h"
+#include "platform/testing/headless.h"
+#include "platform/testing/headless_messages.h"
 #include "tests/faults/alloc_faults.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/gdi_internal.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/win32.h"
 #include "tests/support/dib_section.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #include "tests/platform/dib_fixture.h"
 
 namespace {

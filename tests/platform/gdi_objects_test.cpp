@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #include "tests/platform/dib_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #include "platform/win32.h"
 #include "tests/support/scratch_folder.h"
 

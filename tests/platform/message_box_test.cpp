@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "platform/headless_messages.h"
+#include "platform/testing/headless_messages.h"
 #include "platform/win32.h"
 #include "tests/support/message_capture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/faults/alloc_faults.h"
 #include "tests/support/message_capture.h"
 #include "viewer/file_queue.h"

@@ -2,7 +2,7 @@
 #include "tests/support/code_page.h"
 
 #ifndef _WIN32
-#include "platform/layer_testing.h"
+#include "platform/testing/layer_testing.h"
 #endif
 
 int UseCodePage(UINT codePage) {

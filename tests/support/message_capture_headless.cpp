@@ -1,8 +1,8 @@
 // Message capture and the GDI object count on the headless host.
 #include "tests/support/message_capture.h"
 
-#include "platform/headless_messages.h"
-#include "platform/layer_testing.h"
+#include "platform/testing/headless_messages.h"
+#include "platform/testing/layer_testing.h"
 
 void CaptureMessagesBegin() { HeadlessTakeMessages(); }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 
 std::vector<unsigned char> PackedEgn(const std::vector<unsigned char>& data, int set,
                                      int longForm) {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"

@@ -1,6 +1,6 @@
 // Keys and mouse buttons: what each one steps or saves, auto-repeat, and the double click that
 // steps only once.
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
 #include "ui/save_commands.h"

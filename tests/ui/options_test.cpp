@@ -1,6 +1,6 @@
 // The Option menu: the window following the picture's size, the fit modes with their check
 // marks, and a client size that comes out right however the menu bar wraps.
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
 #include "ui/paint.h"

@@ -1,7 +1,7 @@
 // Painting read back from the client surface: the geometry of each fit mode, the black fill
 // before a smaller picture, and pixel-exact drawing for every pixel format.
 #include "ui/paint.h"
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
 

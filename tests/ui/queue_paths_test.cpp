@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/support/message_capture.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"
 #include "ui/queue_paths.h"
 #include "viewer/file_queue.h"
+#include "viewer/folder_listing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Quick save after a first save and after a cancelled one, and a save that fails.
 #include <filesystem>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/ui/viewer_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/support/message_capture.h"
 #include "ui/main_window.h"
 #include "ui/paint.h"

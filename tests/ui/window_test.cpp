@@ -2,7 +2,7 @@
 // dialog and clicks, and what closing leaves behind.
 #include <string.h>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "tests/support/message_capture.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/main_window.h"

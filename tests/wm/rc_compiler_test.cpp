@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/resource_table.h"
+#include "platform/wm/resource_table.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/rc/ico_decode.h"
 #include "tools/rc/rc_parse.h"

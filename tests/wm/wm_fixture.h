@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/testing/headless.h"
 #include "platform/win32.h"
 
 struct LoggedMessage {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 struct ExpectedItem {
   const char* text;

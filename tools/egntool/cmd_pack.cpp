@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 #include "surface/bmp_intake.h"
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "egn/egn_pack.h"
+#include "egn/pack/egn_pack.h"
 #include "tools/egntool/batch.h"
 
 // Packs each file with parameter set set (0 to 9, or EGN_SET_AUTO: the one that packs it

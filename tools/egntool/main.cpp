@@ -5,8 +5,9 @@
 #include <malloc.h>
 #endif
 
-#include "egn/egn_format.h"
-#include "egn/egn_pack.h"
+#include "base/report.h"
+#include "egn/codec/egn_format.h"
+#include "egn/pack/egn_pack.h"
 #include "tools/egntool/batch.h"
 #include "tools/egntool/cmd_convert.h"
 #include "tools/egntool/cmd_info.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
+  // egntool never shows a box: the reporter keeps each failure's text for the file's line.
+  ReportSetRecordOnly(1);
   CLI::App app("Converts, inspects, unpacks and packs EGN pictures.", "egntool");
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);

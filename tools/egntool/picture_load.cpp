@@ -1,25 +1,23 @@
-// Loading an EGN file as the viewer loads it; the headless host records the messages it shows.
+// Loading an EGN file as the viewer loads it; the reporter, in record-only mode, keeps the texts.
 #include "tools/egntool/picture_load.h"
 
 #include <errno.h>
 #include <string.h>
 
+#include "base/report.h"
 #include "egn/egn_load.h"
-#include "platform/headless_messages.h"
 
 void PictureBeginWork() {
-  HeadlessTakeMessages();
+  ReportTake(nullptr, 0);
   errno = 0;
 }
 
 std::string PictureTakeMessages() {
-  std::string texts;
-  for (const HeadlessMessage& message : HeadlessTakeMessages()) {
-    if (!texts.empty()) texts += "; ";
-    texts += message.text;
-    if (message.error != 0) texts += std::string(": ") + strerror(message.error);
-  }
-  return texts;
+  char texts[4 * MESSAGE_BUFFER_SIZE];
+  if (ReportTake(texts, sizeof texts) == 0) return std::string();
+  std::string line = texts;
+  if (errno != 0) line += std::string(": ") + strerror(errno);
+  return line;
 }
 
 int PictureLoad(const std::string& source, ZBimage* image, std::string* reason) {

@@ -1,4 +1,4 @@
-// Writing the resources read from a .rc file as C++ tables (platform/resource_table.h) that
+// Writing the resources read from a .rc file as C++ tables (platform/wm/resource_table.h) that
 // register themselves.
 #pragma once
 

@@ -10,7 +10,7 @@
 struct RcItem {
   std::string text;  // UTF-8
   unsigned id;
-  unsigned flags;  // RC_ITEM_* of platform/resource_table.h
+  unsigned flags;  // RC_ITEM_* of platform/wm/resource_table.h
   std::vector<RcItem> items;
 };
 

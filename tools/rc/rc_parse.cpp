@@ -10,7 +10,7 @@
 #include <set>
 
 #include "base/file_read.h"
-#include "platform/resource_table.h"
+#include "platform/wm/resource_table.h"
 #include "tools/rc/ico_decode.h"
 #include "tools/rc/rc_lexer.h"
 

@@ -1,0 +1,60 @@
+// The set choice of the EGN encoder: the ten optimal parses costed in one pass.
+#include "egn/pack/pack_choose.h"
+
+#include <stdint.h>
+
+#include "egn/codec/egn_format.h"
+#include "egn/pack/pack_match.h"
+#include "egn/pack/pack_parse.h"
+
+// Inputs up to CHOICE_WHOLE bytes are costed whole; larger ones on CHOICE_SAMPLES blocks of
+// 1/CHOICE_FRACTION of the input in all, never less than CHOICE_WHOLE. Each block starts with the
+// bytes before it as history, so its matches are those of the whole input.
+static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 64, CHOICE_FRACTION = 16;
+
+int EGNchooseSet(const unsigned char* data, size_t length, int* set) {
+  EGNmatcher matcher;
+  EGNpath paths[EGN_SET_COUNT];
+  int made = 0;
+  int ok = EGNmatcherInit(&matcher, data, length, (1u << MATCH_WINDOW_COUNT) - 1);
+  while (ok && made < EGN_SET_COUNT) {
+    ok = EGNpathInit(&paths[made], made, nullptr);
+    made += ok;
+  }
+  if (ok) {
+    uint64_t costs[EGN_SET_COUNT] = {0};
+    if (length <= CHOICE_WHOLE) {
+      for (size_t position = 0; position < length; position++)
+        EGNpathStep(paths, EGN_SET_COUNT, position, EGNmatcherFind(&matcher, position));
+      for (int candidate = 0; candidate < EGN_SET_COUNT; candidate++)
+        costs[candidate] = EGNpathFinish(&paths[candidate], matcher.text + MATCH_ZEROS, length);
+    } else {
+      size_t sampled =
+          length / CHOICE_FRACTION < CHOICE_WHOLE ? CHOICE_WHOLE : length / CHOICE_FRACTION;
+      const size_t block = sampled / CHOICE_SAMPLES;
+      const size_t stride = length / CHOICE_SAMPLES;
+      // Each block at a place of its own within its stride, so that the samples do not all fall
+      // on the same columns of a picture whose rows the stride divides.
+      uint32_t random = 1;
+      for (size_t slot = 0; slot < CHOICE_SAMPLES; slot++) {
+        random = random * 1103515245u + 12345u;
+        const size_t start = slot * stride + (random >> 8) % (stride - block + 1);
+        for (size_t position = start; position < start + block; position++)
+          EGNpathStep(paths, EGN_SET_COUNT, position, EGNmatcherFind(&matcher, position));
+        for (int candidate = 0; candidate < EGN_SET_COUNT; candidate++)
+          costs[candidate] += EGNpathRestart(&paths[candidate]);
+      }
+    }
+    // Whole bytes: sets whose bits differ within the last byte give the same file.
+    uint64_t best = UINT64_MAX;
+    for (int candidate = 0; candidate < EGN_SET_COUNT; candidate++) {
+      if ((costs[candidate] + 7) / 8 < best) {
+        best = (costs[candidate] + 7) / 8;
+        *set = candidate;
+      }
+    }
+  }
+  for (int i = 0; i < made; i++) EGNpathFree(&paths[i]);
+  EGNmatcherFree(&matcher);
+  return ok;
+}

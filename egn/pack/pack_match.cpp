@@ -1,0 +1,265 @@
+// Match finding for the EGN encoder: hash chains searched for all the sets' windows at once.
+#include "egn/pack/pack_match.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "egn/codec/egn_format.h"
+
+// The hash table grows with the text up to 2^16 heads, so a small input does not pay for a large
+// table.
+enum { MATCH_HASH_MIN_BITS = 8, MATCH_HASH_MAX_BITS = 16 };
+// Candidates examined per search: bounds the time on data where many positions share a hash, at
+// the cost of an occasional shorter match.
+enum { MATCH_CHAIN_LIMIT = 128 };
+// A match long enough to end a search.
+static const size_t MATCH_NICE = 64;
+// Windows 0 to 5 are searched by 3-byte hashes, 6 and 7 by byte pairs.
+enum { MATCH_PAIR_FIRST = 6, MATCH_PAIR_BITS = 6, MATCH_PAIR_WINDOW = (1 << MATCH_PAIR_BITS) - 1 };
+
+static size_t EGNwindowSize(int window) {
+  return (static_cast<size_t>(1) << (MATCH_LARGEST_BITS - window)) - 1;
+}
+
+int EGNmatchWindow(int set) { return MATCH_LARGEST_BITS - EGN_PARAMETER_SETS[set].offsetBits; }
+
+// The smallest window holding offset (1 to 2^12 - 1): 11 less the offset's highest bit, at most
+// the last window.
+static inline int EGNoffsetWindow(size_t offset) {
+#if defined(__GNUC__)
+  const int window = MATCH_LARGEST_BITS - 1 - (31 - __builtin_clz(static_cast<unsigned>(offset)));
+  return window < MATCH_WINDOW_COUNT - 1 ? window : MATCH_WINDOW_COUNT - 1;
+#else
+  int window = MATCH_WINDOW_COUNT - 1;
+  while (offset > EGNwindowSize(window)) window--;
+  return window;
+#endif
+}
+
+static size_t EGNhash3(const EGNmatcher* matcher, const unsigned char* bytes) {
+  uint32_t value =
+      static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+  return static_cast<size_t>((value * 2654435761u) >> (32 - matcher->hashBits));
+}
+
+static size_t EGNpair(const unsigned char* bytes) {
+  return static_cast<size_t>(bytes[0]) << 8 | bytes[1];
+}
+
+int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length,
+                   unsigned windows) {
+  memset(matcher, 0, sizeof *matcher);
+  matcher->wanted = windows;
+  matcher->first = matcher->hashFirst = matcher->pairFirst = -1;
+  matcher->last = matcher->hashLast = matcher->pairLast = -1;
+  for (int w = 0; w < MATCH_WINDOW_COUNT; w++) {
+    if (!(windows >> w & 1)) continue;
+    if (matcher->first < 0) matcher->first = w;
+    matcher->last = w;
+    int* groupFirst = w < MATCH_PAIR_FIRST ? &matcher->hashFirst : &matcher->pairFirst;
+    if (*groupFirst < 0) *groupFirst = w;
+    *(w < MATCH_PAIR_FIRST ? &matcher->hashLast : &matcher->pairLast) = w;
+  }
+  for (int set = 0; set < EGN_SET_COUNT; set++) {
+    size_t* cap = &matcher->cap[EGNmatchWindow(set)];
+    if (EGNlongestMatch(set) > *cap) *cap = EGNlongestMatch(set);
+  }
+  if (length > SIZE_MAX - MATCH_ZEROS) return 0;
+  matcher->textLength = MATCH_ZEROS + length;
+  matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
+  matcher->hashBits = MATCH_HASH_MIN_BITS;
+  while (matcher->hashBits < MATCH_HASH_MAX_BITS &&
+         (static_cast<size_t>(1) << matcher->hashBits) < length) {
+    matcher->hashBits++;
+  }
+  matcher->head =
+      static_cast<uint32_t*>(calloc(static_cast<size_t>(1) << matcher->hashBits, sizeof(uint32_t)));
+  matcher->previous = static_cast<uint32_t*>(calloc(MATCH_ZEROS + 1, sizeof(uint32_t)));
+  matcher->pairHead = static_cast<uint32_t*>(calloc(1 << 16, sizeof(uint32_t)));
+  matcher->pairPrevious = static_cast<uint32_t*>(calloc(MATCH_PAIR_WINDOW + 1, sizeof(uint32_t)));
+  if (!matcher->text || !matcher->head || !matcher->previous || !matcher->pairHead ||
+      !matcher->pairPrevious) {
+    EGNmatcherFree(matcher);
+    return 0;
+  }
+  memset(matcher->text, 0, MATCH_ZEROS);
+  if (length) memcpy(matcher->text + MATCH_ZEROS, data, length);
+  return 1;
+}
+
+void EGNmatcherFree(EGNmatcher* matcher) {
+  free(matcher->text);
+  free(matcher->head);
+  free(matcher->previous);
+  free(matcher->pairHead);
+  free(matcher->pairPrevious);
+  memset(matcher, 0, sizeof *matcher);
+}
+
+static void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
+  const unsigned char* text = matcher->text;
+  const int hashed = matcher->hashFirst >= 0;
+  const int paired = matcher->pairFirst >= 0;
+  // Positions further back than the largest window are never a match: a search that skips ahead
+  // inserts only the window before it. Links to the positions left out lead out of the window.
+  if (position - matcher->inserted > MATCH_ZEROS) matcher->inserted = position - MATCH_ZEROS;
+  size_t p = matcher->inserted;
+  for (; p < position && p + 3 <= matcher->textLength; p++) {
+    if (hashed) {
+      size_t hash = EGNhash3(matcher, text + p);
+      matcher->previous[p & MATCH_ZEROS] = matcher->head[hash];
+      matcher->head[hash] = static_cast<uint32_t>(p + 1);
+    }
+    if (paired) {
+      size_t pair = EGNpair(text + p);
+      matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
+      matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
+    }
+  }
+  // The last pair of the text has no third byte to hash.
+  if (p < position && paired && p + 2 <= matcher->textLength) {
+    size_t pair = EGNpair(text + p);
+    matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
+    matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
+    p++;
+  }
+  if (position > matcher->inserted) matcher->inserted = position;
+}
+
+// The number of equal bytes at a and b, at most limit.
+static size_t EGNmatchLength(const unsigned char* a, const unsigned char* b, size_t limit) {
+  size_t length = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  while (length + 8 <= limit) {
+    uint64_t x;
+    uint64_t y;
+    memcpy(&x, a + length, 8);
+    memcpy(&y, b + length, 8);
+    if (x != y) return length + static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
+    length += 8;
+  }
+#endif
+  while (length < limit && a[length] == b[length]) length++;
+  return length;
+}
+
+// The limit of a match in window w at a position with left bytes after it.
+static size_t EGNwindowLimit(const EGNmatcher* matcher, int window, size_t left) {
+  return matcher->cap[window] < left ? matcher->cap[window] : left;
+}
+
+// Tries the earlier position start for the windows from top (the smallest holding its offset)
+// down to first; returns 1 when it is longer than the best of top. A window's best is never
+// shorter than a smaller window's, cut at its cap, so a candidate that does not beat the best of
+// top beats none of the larger windows either.
+static inline int EGNmatcherTry(EGNmatcher* matcher, size_t position, size_t start, int top,
+                                int first, size_t left) {
+  EGNmatch* found = matcher->found;
+  const unsigned char* text = matcher->text;
+  const size_t best = found[top].length;
+  const size_t limit = EGNwindowLimit(matcher, top, left);
+  if (best >= limit || text[start + best] != text[position + best]) return 0;
+  const size_t length = EGNmatchLength(text + start, text + position, limit);
+  if (length <= best) return 0;
+  for (int w = top; w >= first; w--) {
+    size_t cut = length < matcher->cap[w] ? length : matcher->cap[w];
+    if (cut <= found[w].length) break;
+    found[w].length = cut;
+    found[w].offset = position - start;
+  }
+  return 1;
+}
+
+// 1 when every wanted window from first to last has a match long enough to end the search: the
+// longest it can take, or MATCH_NICE bytes. Past that a longer match elsewhere saves little, and
+// the match found goes on growing at the next positions.
+static int EGNmatcherFull(const EGNmatcher* matcher, int first, int last, size_t left) {
+  for (int w = first; w <= last; w++) {
+    size_t enough = matcher->cap[w] < MATCH_NICE ? matcher->cap[w] : MATCH_NICE;
+    if (enough > left) enough = left;
+    if ((matcher->wanted >> w & 1) && matcher->found[w].length < enough) return 0;
+  }
+  return 1;
+}
+
+// The distance back to a chain entry, (position + 1) modulo 2^32: the entries are 32 bits wide
+// whatever the length of the text. An entry that has wrapped around names some other position,
+// whose bytes are compared like any other's.
+static inline size_t EGNchainDistance(size_t here, uint32_t entry) {
+  return static_cast<uint32_t>(static_cast<uint32_t>(here + 1) - entry);
+}
+
+const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
+  EGNmatch* found = matcher->found;
+  const unsigned char* text = matcher->text;
+  const size_t here = MATCH_ZEROS + position;
+  const size_t left = matcher->textLength - here;
+  EGNmatcherInsertBelow(matcher, here);
+#if defined(__GNUC__)
+  // The head of the next position's chain, which a cache miss would otherwise wait for.
+  if (matcher->hashFirst >= 0 && left >= 4)
+    __builtin_prefetch(&matcher->head[EGNhash3(matcher, text + here + 1)]);
+#endif
+  // The match of the previous position goes on here with the same offset, one byte shorter, and
+  // perhaps further.
+  const int follows = matcher->searched == here;
+  for (int w = matcher->first; w <= matcher->last; w++) {
+    if (!follows || found[w].length < 2) {
+      found[w].length = 0;
+      found[w].offset = 0;
+      continue;
+    }
+    found[w].length--;
+    if (matcher->wanted >> w & 1) {
+      const size_t limit = EGNwindowLimit(matcher, w, left);
+      const unsigned char* from = text + here - found[w].offset;
+      found[w].length += EGNmatchLength(from + found[w].length, text + here + found[w].length,
+                                        limit - found[w].length);
+    }
+  }
+  matcher->searched = here + 1;
+
+  const int pairLast = matcher->pairLast;
+  if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left)) {
+    const size_t reach = EGNwindowSize(matcher->pairFirst);
+    for (uint32_t entry = matcher->pairHead[EGNpair(text + here)]; entry != 0;) {
+      const size_t distance = EGNchainDistance(here, entry);
+      if (distance > reach) break;
+      const size_t start = here - distance;
+      const int top = EGNoffsetWindow(distance);
+      if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
+                        left) &&
+          EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
+        break;
+      entry = matcher->pairPrevious[start & MATCH_PAIR_WINDOW];
+    }
+  }
+  // A match of a small window is a match of every larger one.
+  for (int w = matcher->last - 1; w >= matcher->first; w--) {
+    size_t cut = found[w + 1].length < matcher->cap[w] ? found[w + 1].length : matcher->cap[w];
+    if (cut > found[w].length) {
+      found[w].length = cut;
+      found[w].offset = found[w + 1].offset;
+    }
+  }
+
+  const int hashLast = matcher->hashLast;
+  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
+    const size_t reach = EGNwindowSize(matcher->hashFirst);
+    uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
+    // The chains are ordered newest first; an entry of previous is overwritten only by a position
+    // a whole largest window later, so every link read within the window is current.
+    for (int steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
+      const size_t distance = EGNchainDistance(here, entry);
+      if (distance > reach) break;
+      const size_t start = here - distance;
+      const int top = EGNoffsetWindow(distance);
+      if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&
+          EGNmatcherFull(matcher, 0, hashLast, left))
+        break;
+      entry = matcher->previous[start & MATCH_ZEROS];
+    }
+  }
+  return found;
+}

@@ -1,0 +1,124 @@
+// User input from the host as the Win32 messages it brings: buttons (with double clicks for
+// CS_DBLCLKS classes), keys with their repeat flag, drops, menu commands, close, resize.
+#include <stdlib.h>
+
+#include "platform/host/host.h"
+#include "platform/wm/wm_internal.h"
+
+enum {
+  DOUBLE_CLICK_MS = 500,
+  DOUBLE_CLICK_DISTANCE = 2,  // pixels either way
+  MOUSE_KEY_LEFT = 0x0001,    // MK_LBUTTON in wParam
+  MOUSE_KEY_RIGHT = 0x0002,   // MK_RBUTTON
+};
+
+// Key message lParam: repeat count 1; bit 30 the key was down before (auto-repeat); bits 30 and
+// 31 for a release.
+static const uint32_t KEY_REPEAT_ONE = 1;
+static const uint32_t KEY_WAS_DOWN = 0x40000000;
+static const uint32_t KEY_RELEASED = 0xC0000000;
+
+// The last press that may start a double click; cleared once a double click has been made, so a
+// third press is a plain press again.
+static struct {
+  HWND hwnd;
+  int rightButton;
+  int x, y;
+  uint32_t timeMs;
+  int armed;
+} lastPress;
+
+static unsigned char keyDown[256];
+
+static LPARAM PointParam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                             static_cast<uint32_t>(x & 0xFFFF));
+}
+
+static int IsDoubleClick(HWND hwnd, int rightButton, int x, int y, uint32_t timeMs) {
+  return lastPress.armed && lastPress.hwnd == hwnd && lastPress.rightButton == rightButton &&
+         timeMs - lastPress.timeMs <= DOUBLE_CLICK_MS &&
+         abs(x - lastPress.x) <= DOUBLE_CLICK_DISTANCE &&
+         abs(y - lastPress.y) <= DOUBLE_CLICK_DISTANCE;
+}
+
+void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, uint32_t timeMs) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return;
+  rightButton = rightButton != 0;
+  if (!pressed) {
+    WmPost(hwnd, rightButton ? WM_RBUTTONUP : WM_LBUTTONUP, 0, PointParam(x, y), timeMs);
+    return;
+  }
+  UINT message = rightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  int doubleClick = (window->windowClass->wc.style & CS_DBLCLKS) &&
+                    IsDoubleClick(hwnd, rightButton, x, y, timeMs);
+  if (doubleClick) {
+    message = rightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+    lastPress.armed = 0;
+  } else {
+    lastPress.hwnd = hwnd;
+    lastPress.rightButton = rightButton;
+    lastPress.x = x;
+    lastPress.y = y;
+    lastPress.timeMs = timeMs;
+    lastPress.armed = 1;
+  }
+  WmPost(hwnd, message, rightButton ? MOUSE_KEY_RIGHT : MOUSE_KEY_LEFT, PointParam(x, y), timeMs);
+}
+
+void WmInputKey(HWND hwnd, UINT virtualKey, int pressed) {
+  if (WmFindWindow(hwnd) == nullptr) return;
+  unsigned char* down = &keyDown[virtualKey & 0xFF];
+  if (pressed) {
+    WmPost(hwnd, WM_KEYDOWN, virtualKey,
+           static_cast<LPARAM>(KEY_REPEAT_ONE | (*down ? KEY_WAS_DOWN : 0)), 0);
+    *down = 1;
+  } else {
+    WmPost(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(KEY_REPEAT_ONE | KEY_RELEASED), 0);
+    *down = 0;
+  }
+}
+
+void WmInputDropFiles(HWND hwnd, const char* const* paths, int count) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr || !window->acceptFiles) return;
+  HDROP drop = WmCreateDrop(paths, count);
+  if (drop != nullptr && !WmPost(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, 0))
+    DragFinish(drop);
+}
+
+int WmInputMenuCommand(HWND hwnd, UINT id) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr || WmMenuCommandState(window->menu, id) < 0) return 0;
+  return WmPost(hwnd, WM_COMMAND, id, 0, 0);
+}
+
+void WmInputClose(HWND hwnd) {
+  if (WmFindWindow(hwnd) != nullptr) WmPost(hwnd, WM_CLOSE, 0, 0, 0);
+}
+
+void WmInputClientResized(HWND hwnd, int width, int height) {
+  WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return;
+  int outerWidth, outerHeight;
+  WmOuterFromClient(window, width, height, &outerWidth, &outerHeight);
+  WmResizeWindow(window, outerWidth, outerHeight, 0);
+}
+
+void WmInputMenuBarHeight(HWND hwnd, int height) {
+  WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return;
+  int clientWidth = window->surface.width;
+  int clientHeight = window->surface.height;
+  window->hostMenuBarHeight = height > 0 ? height : 0;
+  int outerWidth, outerHeight;
+  WmOuterFromClient(window, clientWidth, clientHeight, &outerWidth, &outerHeight);
+  window->width = outerWidth;
+  window->height = outerHeight;
+}
+
+void WmResetInput(void) {
+  lastPress.armed = 0;
+  for (unsigned char& down : keyDown) down = 0;
+}
