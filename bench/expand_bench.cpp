@@ -13,7 +13,7 @@
 
 #include "bench/bench_inputs.h"
 #include "egn/codec/egn_format.h"
-#include "tests/support/reference_expand.h"
+#include "tests/reference/reference_expand.h"
 
 namespace {
 

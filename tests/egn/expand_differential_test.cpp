@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "egn/codec/egn_format.h"
+#include "tests/reference/reference_expand.h"
 #include "tests/support/packed_egn.h"
-#include "tests/support/reference_expand.h"
 
 namespace {
 

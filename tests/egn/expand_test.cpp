@@ -7,8 +7,8 @@
 
 #include "egn/codec/egn_format.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/reference/reference_expand.h"
 #include "tests/support/packed_egn.h"
-#include "tests/support/reference_expand.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "egn/codec/egn_format.h"
 #include "egn/pack/egn_pack.h"
 #include "tests/egn/hex_bytes.h"
+#include "tests/reference/reference_expand.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
-#include "tests/support/reference_expand.h"
 
 namespace {
 

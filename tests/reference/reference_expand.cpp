@@ -1,5 +1,5 @@
 // A reference EGN expansion, straight from the format's definition.
-#include "tests/support/reference_expand.h"
+#include "tests/reference/reference_expand.h"
 
 #include <stddef.h>
 
