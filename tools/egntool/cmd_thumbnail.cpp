@@ -5,8 +5,9 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "surface/box_scale.h"
+#include "surface/picture_rows.h"
 #include "tools/egntool/batch.h"
-#include "tools/egntool/box_scale.h"
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"

@@ -2,12 +2,8 @@
 #include "tools/egntool/picture_png.h"
 
 #include "surface/bmp_writer.h"
+#include "surface/picture_rows.h"
 #include "tools/egntool/png_encode.h"
-
-static const unsigned char* PictureRow(const ZBimage& image, uint32_t y) {
-  size_t stride = static_cast<size_t>(ZBstride(image.width, image.bitCount));
-  return ZBfileRow(&image, stride, image.height - 1 - static_cast<int32_t>(y));
-}
 
 static const unsigned char* PicturePngRow(const void* source, uint32_t y, unsigned char* scratch) {
   const ZBimage& image = *static_cast<const ZBimage*>(source);
@@ -41,30 +37,4 @@ int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
     picture.rowScratchSize = static_cast<size_t>(ZBstride(image.width, ZBconvertedBits(&image)));
   }
   return PngEncode(picture, level, png, reason);
-}
-
-void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr) {
-  const unsigned char* row = PictureRow(image, y);
-  int32_t width = image.width;
-  int bits = image.bitCount;
-  if (ZBconverts(&image)) {
-    ZBconvertRow(&image, bgr, row, 24);
-    return;
-  }
-  for (int32_t x = 0; x < width; x++, bgr += 3) {
-    if (bits >= 24) {
-      const unsigned char* pixel = row + static_cast<size_t>(x) * static_cast<size_t>(bits / 8);
-      bgr[0] = pixel[0];
-      bgr[1] = pixel[1];
-      bgr[2] = pixel[2];
-      continue;
-    }
-    // Palette indices are packed from the high bits of each byte, as in BMP and PNG.
-    size_t bit = static_cast<size_t>(x) * static_cast<size_t>(bits);
-    int index = (row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1 << bits) - 1);
-    const RGBQUAD& colour = image.colors[index];
-    bgr[0] = colour.rgbBlue;
-    bgr[1] = colour.rgbGreen;
-    bgr[2] = colour.rgbRed;
-  }
 }

@@ -12,7 +12,3 @@
 // with *reason set when it cannot.
 int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
                std::string* reason);
-
-// The picture's row y, top row first, as 8-bit blue, green, red pixels (3 bytes each) in bgr,
-// whatever its bit depth.
-void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr);

@@ -1,7 +1,7 @@
 // Area-averaging shrink. Coordinates are scaled by the other side's length, so that source pixel x
 // covers [x * outWidth, (x + 1) * outWidth) and output pixel i covers [i * sourceWidth,
 // (i + 1) * sourceWidth): every overlap is a whole number and the sums are exact.
-#include "tools/egntool/box_scale.h"
+#include "surface/box_scale.h"
 
 #include <new>
 
