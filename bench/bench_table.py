@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns egn_bench's JSON (run with repetitions) into the Markdown table of the README.
+"""Turns egn_bench's JSON (run with repetitions) into the Markdown table of docs/PERFORMANCE.md.
 
 Every ratio divides two medians of the same run: EGNexpand's output rate over that of the
 reference decoder, of memcpy, of LZ4 HC decompression and of zlib inflate on the same picture.

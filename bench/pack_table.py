@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns pack_bench's JSON (run with repetitions) into the README's packing table and the medians
+"""Turns pack_bench's JSON (run with repetitions) into docs/PERFORMANCE.md's packing table and the medians
 of the packing goals: sizes of one run, speeds as medians of its repetitions."""
 import json
 import statistics
