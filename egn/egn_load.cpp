@@ -17,12 +17,9 @@ static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNh
   ReportBox(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
 }
 
-// Reads the file header first, bounded by what its picture can use. Returns 1 with input filled;
-// 0 after the failure or refusal has been reported.
-static int EGNreadReported(HWND hwnd, const char* path, EGNinput* input) {
-  // A path the record could hold only cut short would later name another file: not opened.
-  EGNreadEnd end =
-      strlen(path) < PATH_BUFFER_SIZE ? EGNreadInput(path, input) : EGN_READ_NOT_OPENED;
+// How reading the file at path ended. Returns 1 when input holds what was read; 0 after the
+// failure or refusal has been reported.
+static int EGNreportRead(HWND hwnd, const char* path, EGNreadEnd end, const EGNinput* input) {
   switch (end) {
     case EGN_READ_DONE:
       return 1;
@@ -69,13 +66,12 @@ static unsigned char* EGNexpandInput(HWND hwnd, const char* path, const EGNinput
   return output;
 }
 
-int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
-  EGNinput input;
-  if (!EGNreadReported(hwnd, path, &input)) return 0;
-  unsigned char* output = EGNexpandInput(hwnd, path, &input);
+// Expands what was read and hands it to the intake; input->bytes is freed.
+static int EGNloadInput(HWND hwnd, ZBimage* image, const char* path, EGNinput* input) {
+  unsigned char* output = EGNexpandInput(hwnd, path, input);
   // The stream is not needed once expanded: the intake's pixels take its place.
-  free(input.bytes);
-  int loaded = output != nullptr && ZBmake2(hwnd, image, output, input.header.size, 0) == 1;
+  free(input->bytes);
+  int loaded = output != nullptr && ZBmake2(hwnd, image, output, input->header.size, 0) == 1;
   if (loaded) {
     CopyTextPart(image->sourcePath, sizeof image->sourcePath, path, strlen(path));
     image->imageCount = 1;
@@ -83,4 +79,18 @@ int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
   }
   free(output);
   return loaded;
+}
+
+int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
+  EGNinput input;
+  // A path the record could hold only cut short would later name another file: not opened.
+  EGNreadEnd end =
+      strlen(path) < PATH_BUFFER_SIZE ? EGNreadInput(path, &input) : EGN_READ_NOT_OPENED;
+  return EGNreportRead(hwnd, path, end, &input) && EGNloadInput(hwnd, image, path, &input);
+}
+
+int EGNloadSource(HWND hwnd, ZBimage* image, const char* name, const EGNsource* source) {
+  EGNinput input;
+  EGNreadEnd end = EGNreadSource(source, &input);
+  return EGNreportRead(hwnd, name, end, &input) && EGNloadInput(hwnd, image, name, &input);
 }

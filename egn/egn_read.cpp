@@ -14,7 +14,9 @@ uint64_t EGNlargestStreamUse(uint32_t size) {
   return static_cast<uint64_t>(size) + (static_cast<uint64_t>(size) + 7) / 8;
 }
 
-static int EGNreadBytes(HANDLE file, unsigned char* buffer, size_t length) {
+// Reads from an open file: the source of a file on disk.
+static int EGNreadFileBytes(void* context, unsigned char* buffer, size_t length) {
+  HANDLE file = static_cast<HANDLE>(context);
   while (length > 0) {
     size_t piece = length < EGN_LARGEST_READ ? length : EGN_LARGEST_READ;
     DWORD got = 0;
@@ -40,18 +42,14 @@ static EGNreadEnd EGNopenFailure(const char* path) {
   return EGN_READ_NOT_OPENED;
 }
 
-static EGNreadEnd EGNreadOpened(HANDLE file, EGNinput* input) {
-  if (GetFileType(file) != FILE_TYPE_DISK) return EGN_READ_NOT_REGULAR;
-  SetLastError(NO_ERROR);
-  DWORD high = 0;
-  DWORD low = GetFileSize(file, &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return EGN_READ_FAILED;
-  input->fileLength = static_cast<uint64_t>(high) << 32 | low;
-
+EGNreadEnd EGNreadSource(const EGNsource* source, EGNinput* input) {
+  memset(input, 0, sizeof *input);
+  input->bytes = nullptr;
+  input->fileLength = source->length;
   unsigned char head[EGN_LONG_HEADER_SIZE];
   size_t headLength =
       input->fileLength < sizeof head ? static_cast<size_t>(input->fileLength) : sizeof head;
-  if (!EGNreadBytes(file, head, headLength)) return EGN_READ_FAILED;
+  if (!source->read(source->context, head, headLength)) return EGN_READ_FAILED;
   // The checks read the header's bytes only; the length tells them how long the stream is.
   size_t checkedLength =
       input->fileLength < SIZE_MAX ? static_cast<size_t>(input->fileLength) : SIZE_MAX;
@@ -72,13 +70,23 @@ static EGNreadEnd EGNreadOpened(HANDLE file, EGNinput* input) {
   // A stream shorter than the header's eight bytes (a short form with size 0) takes what it uses.
   size_t copied = headLength < length ? headLength : static_cast<size_t>(length);
   memcpy(bytes, head, copied);
-  if (!EGNreadBytes(file, bytes + copied, static_cast<size_t>(length) - copied)) {
+  if (!source->read(source->context, bytes + copied, static_cast<size_t>(length) - copied)) {
     free(bytes);
     return EGN_READ_FAILED;
   }
   input->bytes = bytes;
   input->length = static_cast<size_t>(length);
   return EGN_READ_DONE;
+}
+
+static EGNreadEnd EGNreadOpened(HANDLE file, EGNinput* input) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return EGN_READ_NOT_REGULAR;
+  SetLastError(NO_ERROR);
+  DWORD high = 0;
+  DWORD low = GetFileSize(file, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return EGN_READ_FAILED;
+  EGNsource source = {static_cast<uint64_t>(high) << 32 | low, EGNreadFileBytes, file};
+  return EGNreadSource(&source, input);
 }
 
 EGNreadEnd EGNreadInput(const char* path, EGNinput* input) {

@@ -29,6 +29,19 @@ struct EGNinput {
 // each, and a flag byte for every eight.
 uint64_t EGNlargestStreamUse(uint32_t size);
 
+// Where an EGN file's bytes come from when it is not a file on disk (a shell stream, memory): its
+// whole length, and read, which fills buffer with the next length bytes in order and returns 1, or
+// returns 0 when it cannot give all of them.
+struct EGNsource {
+  uint64_t length;
+  int (*read)(void* context, unsigned char* buffer, size_t length);
+  void* context;
+};
+
+// Reads an EGN file from source as EGNreadInput reads one from disk: header first, never more of
+// the stream than the picture can use. Never gives EGN_READ_NOT_OPENED or EGN_READ_NOT_REGULAR.
+EGNreadEnd EGNreadSource(const EGNsource* source, EGNinput* input);
+
 // Reads the EGN file at path. With EGN_READ_DONE the caller frees input->bytes; with any other end
 // nothing is left allocated, and input->header and input->fileLength hold what was found.
 EGNreadEnd EGNreadInput(const char* path, EGNinput* input);

@@ -256,4 +256,68 @@ TEST_F(LoaderTest, ManyLoadsLeakNothing) {
   EXPECT_EQ(OpenFileCount(), filesBefore);
 }
 
+// A source in memory that counts what it is asked for and can be made to fail.
+struct MemorySource {
+  const std::vector<unsigned char>* bytes;
+  size_t position;
+  size_t failAt;  // a read that would pass this many bytes fails
+};
+
+static int MemorySourceRead(void* context, unsigned char* buffer, size_t length) {
+  MemorySource* source = static_cast<MemorySource*>(context);
+  if (source->position + length > source->failAt) return 0;
+  memcpy(buffer, source->bytes->data() + source->position, length);
+  source->position += length;
+  return 1;
+}
+
+TEST_F(LoaderTest, SourceLoadsAsTheFileLoads) {
+  std::vector<unsigned char> packed = PackedEgn(BuildBmp({40, 7, 5, 24, 0, {}}).bytes, 3, 1);
+  std::string path = folder.Write("same.egn", packed);
+  ASSERT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 1);
+  std::vector<unsigned char> fromFile(image.bits, image.bits + image.header.biSizeImage);
+  ZBfree(nullptr, &image);
+  memset(&image, 0, sizeof image);
+
+  MemorySource memory = {&packed, 0, SIZE_MAX};
+  EGNsource source = {packed.size(), MemorySourceRead, &memory};
+  ASSERT_EQ(EGNloadSource(nullptr, &image, "the stream", &source), 1);
+  EXPECT_STREQ(image.sourcePath, "the stream");
+  EXPECT_EQ(image.width, 7);
+  EXPECT_EQ(std::vector<unsigned char>(image.bits, image.bits + image.header.biSizeImage),
+            fromFile);
+  EXPECT_TRUE(CaptureMessagesTake().empty());
+}
+
+TEST_F(LoaderTest, SourceRefusalsReadNoMoreThanTheHeader) {
+  LoadHeld();
+  std::vector<unsigned char> setTen = {0x75, 0xFF, 0xFF, 0xF4, 0xFF};
+  setTen.resize(1 << 20);
+  std::vector<unsigned char> packed = PackedEgn(BuildBmp({40, 9, 9, 24, 0, {}}).bytes, 0, 0);
+  struct {
+    const char* name;
+    const std::vector<unsigned char>* bytes;
+    size_t failAt;
+    size_t mostRead;
+    const char* text;
+  } cases[] = {
+      {"set ten", &setTen, SIZE_MAX, 8,
+       "the stream names an unknown compression setting (10); the file is damaged."},
+      {"read fails in the header", &packed, 3, 0, "File Read Error"},
+      {"read fails in the stream", &packed, 20, 8, "File Read Error"},
+  };
+  for (const auto& c : cases) {
+    ZBimage before = image;
+    MemorySource memory = {c.bytes, 0, c.failAt};
+    EGNsource source = {c.bytes->size(), MemorySourceRead, &memory};
+    CaptureMessagesBegin();
+    EXPECT_EQ(EGNloadSource(nullptr, &image, "the stream", &source), 0) << c.name;
+    std::vector<CapturedMessage> messages = CaptureMessagesTake();
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages[0].text, c.text) << c.name;
+    EXPECT_LE(memory.position, c.mostRead) << c.name;
+    EXPECT_EQ(memcmp(&image, &before, sizeof image), 0) << c.name;
+  }
+}
+
 }  // namespace
