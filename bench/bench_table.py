@@ -2,7 +2,7 @@
 """Turns egn_bench's JSON (run with repetitions) into the Markdown table of docs/PERFORMANCE.md.
 
 Every ratio divides two medians of the same run: EGNexpand's output rate over that of the
-reference decoder, of memcpy, of LZ4 HC decompression and of zlib inflate on the same picture.
+naive decoder (one flag bit and one byte at a time, the anchor the goals are set against), of memcpy, of LZ4 HC decompression and of zlib inflate on the same picture.
 """
 import json
 import sys
@@ -27,7 +27,7 @@ def ratio(rates, name, other):
 def main():
     report = json.load(open(sys.argv[1]))
     rates, sizes = medians(report)
-    print("| picture | set | BMP bytes | EGN stream | LZ4 HC | zlib | EGNexpand MB/s | x reference | x memcpy | x LZ4 HC | x zlib |")
+    print("| picture | set | BMP bytes | EGN stream | LZ4 HC | zlib | EGNexpand MB/s | x naive | x memcpy | x LZ4 HC | x zlib |")
     print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name in sorted(n for n in rates if n.startswith("egn/")):
         _, picture, set_name = name.split("/")
@@ -39,7 +39,7 @@ def main():
         print("| %s | %s | %d | %d | %s | %s | %.0f | %s | %s | %s | %s |" % (
             picture, set_name[3:], output, stream,
             sizes[lz4][0] if lz4 in sizes else "-", sizes[zlib][0] if zlib in sizes else "-",
-            rates[name], ratio(rates, name, "reference/%s/%s" % (picture, set_name)),
+            rates[name], ratio(rates, name, "naive/%s/%s" % (picture, set_name)),
             ratio(rates, name, "memcpy/" + source), ratio(rates, name, lz4), ratio(rates, name, zlib)))
 
 

@@ -1,4 +1,4 @@
-// EGNexpand against the reference decoder, memcpy, LZ4 and zlib on the same pictures. Every
+// EGNexpand against the naive decoder, memcpy, LZ4 and zlib on the same pictures. Every
 // benchmark counts output bytes, so scripts/bench can put any two figures of one run in a ratio.
 // Names: "DECODER/PICTURE" or "DECODER/PICTURE/setN"; the all-literal stream is
 // "egn/literals/set0".
@@ -13,7 +13,6 @@
 
 #include "bench/bench_inputs.h"
 #include "egn/codec/egn_format.h"
-#include "tests/reference/reference_expand.h"
 
 namespace {
 
@@ -57,18 +56,51 @@ void BenchEgn(benchmark::State& state, ExpandInput input) {
   Finish(state, size, input.stream->size());
 }
 
-void BenchReference(benchmark::State& state, ExpandInput input) {
-  const EGNparameters p = EGN_PARAMETER_SETS[input.set];
+// The decoder anyone would write first from the format's description: one flag bit and one byte
+// at a time, with only the checks that keep it inside its buffers. The anchor of EGNexpand's speed.
+int NaiveExpand(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size,
+                int set) {
+  const unsigned offsetBits = static_cast<unsigned>(EGN_PARAMETER_SETS[set].offsetBits);
+  const size_t minLength = static_cast<size_t>(EGN_PARAMETER_SETS[set].minLength);
+  size_t in = 0;
+  size_t out = 0;
+  unsigned flags = 0;
+  int flagBits = 0;
+  while (out < size) {
+    if (flagBits == 0) {
+      if (in >= srcLength) return 0;
+      flags = src[in++];
+      flagBits = 8;
+    }
+    int literal = flags & 0x80;
+    flags <<= 1;
+    flagBits--;
+    if (literal) {
+      if (in >= srcLength) return 0;
+      dst[out++] = src[in++];
+      continue;
+    }
+    if (srcLength - in < 2) return 0;
+    unsigned word = static_cast<unsigned>(src[in]) << 8 | src[in + 1];
+    in += 2;
+    size_t offset = word & ((1u << offsetBits) - 1);
+    size_t length = (word >> offsetBits) + minLength;
+    if (length > size + EGN_SPARE_BYTES - out) length = size + EGN_SPARE_BYTES - out;
+    for (size_t k = 0; k < length; k++, out++) dst[out] = out >= offset ? dst[out - offset] : 0;
+  }
+  return 1;
+}
+
+void BenchNaive(benchmark::State& state, ExpandInput input) {
   const uint32_t size = static_cast<uint32_t>(input.expected->size());
-  std::vector<unsigned char> out;
-  out.reserve(static_cast<size_t>(size) + 2 * 2050);
+  std::vector<unsigned char> out = OutputBuffer(size);
   int ok = 0;
   for (auto _ : state) {
-    ok = ReferenceExpand(*input.stream, p.offsetBits, p.minLength, size, &out);
-    benchmark::DoNotOptimize(out.data());
+    ok = NaiveExpand(input.stream->data(), input.stream->size(), out.data(), size, input.set);
+    benchmark::DoNotOptimize(ok);
     benchmark::ClobberMemory();
   }
-  if (!CheckOutput(state, ok && out.size() == size, out.data(), *input.expected)) return;
+  if (!CheckOutput(state, ok, out.data(), *input.expected)) return;
   Finish(state, size, input.stream->size());
 }
 
@@ -128,7 +160,7 @@ int main(int argc, char** argv) {
       ExpandInput input = {&picture.egn[i], &picture.bmp, BENCH_SETS[i]};
       std::string suffix = name + "/set" + std::to_string(BENCH_SETS[i]);
       benchmark::RegisterBenchmark(("egn/" + suffix).c_str(), BenchEgn, input);
-      benchmark::RegisterBenchmark(("reference/" + suffix).c_str(), BenchReference, input);
+      benchmark::RegisterBenchmark(("naive/" + suffix).c_str(), BenchNaive, input);
     }
     benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), BenchMemcpy, &picture);
     benchmark::RegisterBenchmark(("lz4hc/" + name).c_str(), BenchLz4, &picture);
@@ -138,7 +170,7 @@ int main(int argc, char** argv) {
     // Any set: a stream of literals means the same in all of them.
     ExpandInput input = {&literals, &noise->bmp, 0};
     benchmark::RegisterBenchmark("egn/literals/set0", BenchEgn, input);
-    benchmark::RegisterBenchmark("reference/literals/set0", BenchReference, input);
+    benchmark::RegisterBenchmark("naive/literals/set0", BenchNaive, input);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,10 +2,12 @@
 // with the greedy parse. Names "pack/PICTURE/auto" and "pack/PICTURE/set0-greedy"; each counts
 // input bytes, so MB/s is the packing speed, and gives the file's length. The auto ones also give
 // the set chosen and the smallest file of the ten sets packed one by one; before timing, every
-// set's optimal file is checked to be no longer than its greedy one.
+// set's optimal file is checked to be no longer than its greedy one. "gzip9/PICTURE" deflates the
+// same BMP as gzip -9 does (zlib at level 9), the anchor of the packing speed.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +57,26 @@ void BenchPack(benchmark::State& state, PackInput input) {
     state.counters["best_of_sets_bytes"] = static_cast<double>(input.bestOfSets);
 }
 
+void BenchGzip9(benchmark::State& state, const BenchPicture* picture) {
+  std::vector<unsigned char> out(compressBound(static_cast<uLong>(picture->bmp.size())));
+  uLongf length = 0;
+  int result = Z_OK;
+  for (auto _ : state) {
+    length = static_cast<uLongf>(out.size());
+    result = compress2(out.data(), &length, picture->bmp.data(),
+                       static_cast<uLong>(picture->bmp.size()), 9);
+    benchmark::DoNotOptimize(result);
+  }
+  if (result != Z_OK) {
+    state.SkipWithError("zlib refused the picture");
+    return;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(picture->bmp.size()));
+  state.counters["input_bytes"] = static_cast<double>(picture->bmp.size());
+  state.counters["file_bytes"] = static_cast<double>(length);
+}
+
 // The smallest optimal file of the ten sets; 0 when the optimal parse of a set is longer than
 // its greedy one, or the encoder refuses.
 size_t BestOfSets(const BenchPicture& picture) {
@@ -90,6 +112,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; i++)
       benchmark::RegisterBenchmark(("pack/" + picture.name + suffixes[i]).c_str(), BenchPack,
                                    inputs[i]);
+    benchmark::RegisterBenchmark(("gzip9/" + picture.name).c_str(), BenchGzip9, &picture);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
