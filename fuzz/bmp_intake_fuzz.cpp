@@ -1,6 +1,8 @@
-// Fuzz target: any bytes as a BMP file image straight into the intake, with its length, both row
-// orders in turn into the same record, and the writer and back for each picture taken; then the
-// same bytes as RLE8 and RLE4 runs into a small picture of exactly its own size.
+// Fuzz target: any bytes as a BMP file image into the layout reader, whose parts must lie inside
+// them, and straight into the intake, with its length, both row orders in turn into the same
+// record, which takes exactly what the layout reader passes, and the writer and back for each
+// picture taken; then the same bytes as RLE8 and RLE4 runs into a small picture of exactly its own
+// size.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/testing/layer_testing.h"
 #include "surface/bmp_intake.h"
+#include "surface/bmp_layout.h"
 #include "surface/bmp_rle.h"
 
 // Decodes data as runs into a picture whose size its first two bytes choose, in a heap block of
@@ -25,7 +28,23 @@ static void FuzzRleDirect(const uint8_t* data, size_t size, int bitCount) {
   free(bits);
 }
 
+// A layout without fault places every part it names inside the size bytes.
+static BmpFault FuzzLayout(const uint8_t* data, size_t size) {
+  BmpFileLayout layout;
+  BmpFault fault = BmpReadLayout(data, size, &layout);
+  if (fault != BMP_FAULT_NONE) return fault;
+  FuzzCheck(layout.width > 0 && layout.rows > 0, "a layout without pixels");
+  FuzzCheck(layout.sizeImage == layout.stride * static_cast<uint64_t>(layout.rows),
+            "the DIB's size is not its rows");
+  uint64_t pixelBytes = layout.coding == BMP_CODING_RLE ? 0 : layout.sizeImage;
+  FuzzCheck(layout.pixelOffset + pixelBytes <= size, "the pixels lie past the end");
+  if (layout.coding == BMP_CODING_BIT_FIELDS)
+    FuzzCheck(layout.masksAt + uint64_t{12} <= size, "the masks lie past the end");
+  return fault;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  BmpFault fault = FuzzLayout(data, size);
   static ZBimage image;
   memset(&image, 0, sizeof image);
   int gdiBefore = PlatformLiveGdiObjects();
@@ -33,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int flip = 0; flip <= 1; flip++) {
     int taken = ZBmake2(nullptr, &image, data, size, flip);
     FuzzCheck(taken == (image.bitCount != 0), "the result does not match the record");
+    FuzzCheck(!taken || fault == BMP_FAULT_NONE, "the intake took what the layout refuses");
     if (taken) {
       FuzzCheck(image.width > 0 && image.height > 0, "a picture without pixels was taken");
       FuzzCheckSaveRoundTrip(&image);

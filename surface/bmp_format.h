@@ -20,10 +20,15 @@ static const uint32_t BMP_COMPRESSION_AT = 30;
 // Everything up to and including biCompression.
 static const uint32_t BMP_FIELDS_END = 34;
 
-// biCompression values beside BI_RGB and BI_BITFIELDS: run-length coded 8- and 4-bit pixels, and
-// bit fields with an alpha mask after the three colour masks.
+// biCompression values: plain pixels, run-length coded 8- and 4-bit pixels, bit fields, a JPEG or
+// PNG file in place of the pixels, and bit fields with an alpha mask after the three colour masks.
+// After an OS/2 2.x header, 3 and 4 are Huffman 1D and 24-bit run-length coding instead.
+static const uint32_t BMP_RGB = 0;
 static const uint32_t BMP_RLE8 = 1;
 static const uint32_t BMP_RLE4 = 2;
+static const uint32_t BMP_BIT_FIELDS = 3;
+static const uint32_t BMP_JPEG = 4;
+static const uint32_t BMP_PNG = 5;
 static const uint32_t BMP_ALPHA_BIT_FIELDS = 6;
 
 // "BM" read as a little-endian 16-bit value.

@@ -4,10 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-uint64_t ZBstride(int64_t width, int bitCount) {
-  return static_cast<uint64_t>((width * bitCount + 31) / 32) * 4;
-}
-
 int ZBfree(HWND, ZBimage* image) {
   if (image->bitCount == 0) return 1;
   if (image->palette != nullptr) {

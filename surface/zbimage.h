@@ -7,6 +7,7 @@
 
 #include "base/sizes.h"
 #include "platform/win32.h"
+#include "surface/bmp_layout.h"
 
 enum { COLOUR_TABLE_SIZE = 256 };
 
@@ -30,9 +31,6 @@ struct ZBimage {
 
 static_assert(offsetof(ZBimage, colors) == offsetof(ZBimage, header) + sizeof(BITMAPINFOHEADER),
               "header and colors must form one BITMAPINFO");
-
-// Bytes in one DIB row of width pixels of bitCount bits: filled up to a multiple of 4 bytes.
-uint64_t ZBstride(int64_t width, int bitCount);
 
 // Releases the record's GDI objects and sets their handles to null. Always returns 1.
 int ZBfree(HWND hwnd, ZBimage* image);
