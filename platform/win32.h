@@ -55,6 +55,7 @@ MORVANE_DECLARE_HANDLE(HMENU);
 MORVANE_DECLARE_HANDLE(HICON);
 MORVANE_DECLARE_HANDLE(HINSTANCE);
 MORVANE_DECLARE_HANDLE(HDROP);
+MORVANE_DECLARE_HANDLE(HMONITOR);
 #undef MORVANE_DECLARE_HANDLE
 typedef void* HANDLE;
 typedef void* HGDIOBJ;
@@ -234,10 +235,22 @@ typedef struct tagOFNA {
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_RBUTTONDBLCLK 0x0206
+#define WM_MOUSEWHEEL 0x020A
 #define WM_DROPFILES 0x0233
 
+// WM_MOUSEWHEEL: the high word of wParam is the signed distance, in WHEEL_DELTA steps a notch;
+// positive turns the wheel away from the user.
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(static_cast<WORD>((wParam) >> 16)))
+#define VK_BACK 0x08
 #define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_LEFT 0x25
+#define VK_RIGHT 0x27
+#define VK_F11 0x7A
 
 // Window class and window styles.
 #define CS_VREDRAW 0x0001
@@ -247,6 +260,7 @@ typedef struct tagOFNA {
 
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
+#define WS_VISIBLE 0x10000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
@@ -263,6 +277,19 @@ typedef struct tagOFNA {
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_NOOWNERZORDER 0x0200
+#define HWND_TOP (static_cast<HWND>(nullptr))
+#define GWL_STYLE (-16)
+// Monitors.
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
 
 // Menus.
 #define MF_BYCOMMAND 0x00000000L
@@ -363,6 +390,12 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+LONG WINAPI GetWindowLongA(HWND hwnd, int index);
+LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
+BOOL WINAPI SetMenu(HWND hwnd, HMENU menu);
+BOOL WINAPI DestroyMenu(HMENU menu);
+HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD flags);
+BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);

@@ -8,10 +8,12 @@
 #include "base/report.h"
 #include "base/text_compose.h"
 #include "ui/file_dialog.h"
+#include "ui/full_screen.h"
 #include "ui/paint.h"
 #include "ui/save_commands.h"
 #include "viewer/file_queue.h"
 #include "viewer/folder_listing.h"
+#include "viewer/shown_history.h"
 
 ZBimage currentImage;
 char openPath[PATH_BUFFER_SIZE];
@@ -30,11 +32,17 @@ struct KeyBinding {
 };
 
 static const KeyBinding KEY_BINDINGS[] = {
-    {VK_SPACE, WM_LBUTTONDOWN, 0},
-    {VK_RETURN, WM_RBUTTONDOWN, 0},
-    {'S', WM_COMMAND, IDM_SAVE},
-    {'E', WM_COMMAND, IDM_QUICKSAVE},
+    {VK_SPACE, WM_LBUTTONDOWN, 0},       {VK_RIGHT, WM_LBUTTONDOWN, 0},
+    {VK_NEXT, WM_LBUTTONDOWN, 0},        {VK_RETURN, WM_RBUTTONDOWN, 0},
+    {VK_BACK, WM_COMMAND, IDM_BACK},     {VK_LEFT, WM_COMMAND, IDM_BACK},
+    {VK_PRIOR, WM_COMMAND, IDM_BACK},    {'S', WM_COMMAND, IDM_SAVE},
+    {'E', WM_COMMAND, IDM_QUICKSAVE},    {'Q', WM_COMMAND, IDM_QUIT},
+    {VK_ESCAPE, WM_COMMAND, IDM_ESCAPE}, {VK_F11, WM_COMMAND, IDM_FULL_SCREEN},
+    {'F', WM_COMMAND, IDM_FULL_SCREEN},
 };
+
+// Wheel distance not yet turned into a step: a fine-grained wheel sends less than a notch.
+static int wheelRest;
 
 void UpdateOptionMenu(HWND hwnd) {
   HMENU option = GetSubMenu(GetMenu(hwnd), 1);
@@ -52,6 +60,20 @@ void ShowNextImage(HWND hwnd, int advance) {
   if (QueueShowNext(hwnd, &currentImage, advance) != 1) return;
   FitWindowToImage(hwnd, &currentImage);
   PaintImage(hwnd, &currentImage);
+}
+
+// Back to the picture shown before, fitted and painted as any picture shown.
+static void ShowPreviousImage(HWND hwnd) {
+  if (QueueShowPrevious(hwnd, &currentImage) != 1) return;
+  FitWindowToImage(hwnd, &currentImage);
+  PaintImage(hwnd, &currentImage);
+}
+
+// Each notch away from the user goes back, each towards the user steps on like a left click.
+static void TurnWheel(HWND hwnd, int delta) {
+  wheelRest += delta;
+  for (; wheelRest >= WHEEL_DELTA; wheelRest -= WHEEL_DELTA) ShowPreviousImage(hwnd);
+  for (; wheelRest <= -WHEEL_DELTA; wheelRest += WHEEL_DELTA) ShowNextImage(hwnd, 0);
 }
 
 static void RefreshAfterOptionChange(HWND hwnd) {
@@ -110,6 +132,16 @@ static void RunCommand(HWND hwnd, WPARAM command) {
       fitMode = static_cast<int32_t>(command - IDM_FIT_SHRINK);
       RefreshAfterOptionChange(hwnd);
       break;
+    case IDM_BACK:
+      ShowPreviousImage(hwnd);
+      break;
+    case IDM_FULL_SCREEN:
+      ToggleFullScreen(hwnd);
+      break;
+    case IDM_ESCAPE:
+      // Full screen is left first; a menu open takes Escape itself and never sends it here.
+      if (!LeaveFullScreen(hwnd)) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      break;
     case IDM_SAVE:
       SaveImage(hwnd, &currentImage);
       break;
@@ -140,6 +172,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
       ZBfree(hwnd, &currentImage);
       QueueClear();
+      HistoryClear();
+      FullScreenRelease();
+      wheelRest = 0;
       PostQuitMessage(0);
       return 0;
     case WM_PAINT:
@@ -151,6 +186,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_RBUTTONDOWN:
       ShowNextImage(hwnd, 1);
+      return 0;
+    case WM_MOUSEWHEEL:
+      TurnWheel(hwnd, GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_KEYDOWN:
       PressKey(hwnd, wParam);

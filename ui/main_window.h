@@ -18,8 +18,10 @@ int RunMessageLoop(void);
 // Shows the next picture of the queue; the window is fitted and painted when one was shown.
 void ShowNextImage(HWND hwnd, int advance);
 
-// The window procedure: the menu commands, the keys Space, Enter, S and E, both mouse buttons,
-// dropped files, painting, and the release of the image and the queue when the window goes.
+// The window procedure: the menu commands, the keys (Space, Right, Page Down and Enter step on;
+// Backspace, Left and Page Up go back; S and E save; F11 and F full screen; Q and Escape quit),
+// both mouse buttons, the wheel, dropped files, painting, and the release of the image, the queue
+// and the history when the window goes.
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Sets the Option menu's check marks from syncWindowSize and fitMode.
 void UpdateOptionMenu(HWND hwnd);

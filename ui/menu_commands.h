@@ -10,3 +10,7 @@
 #define IDM_FIT_NONE 207
 #define IDM_SAVE 300
 #define IDM_QUICKSAVE 400
+// Commands of keys that have no menu item.
+#define IDM_BACK 500
+#define IDM_FULL_SCREEN 501
+#define IDM_ESCAPE 502

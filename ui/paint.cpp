@@ -1,9 +1,10 @@
-// Drawing the current image at the client area's top-left corner, pixel for pixel or scaled by
-// the fit mode, and sizing the window to a wanted client area.
+// Drawing the current image at the client area's top-left corner (centred in full screen), pixel
+// for pixel or scaled by the fit mode, and sizing the window to a wanted client area.
 #include "ui/paint.h"
 
 int32_t fitMode = FIT_SHRINK;
 int32_t syncWindowSize = 0;
+int32_t fullScreen = 0;
 uint32_t lastDrawnWidth = 0xFFFFFFFFu;
 uint32_t lastDrawnHeight = 0xFFFFFFFFu;
 
@@ -14,16 +15,37 @@ enum { SIZE_CORRECTION_PASSES = 4 };
 // Fills the client area black before a picture smaller, in either direction, than the one drawn
 // last, so nothing of the older picture stays beside it. All ones means nothing has been drawn
 // since start: the client area still shows the class's black background, so no fill is needed.
+// Full screen fills the bands around the picture instead.
 static void PaintFillIfSmaller(HDC dc, const RECT* client, double drawnWidth, double drawnHeight) {
+  if (fullScreen) return;
   if (lastDrawnWidth == 0xFFFFFFFFu && lastDrawnHeight == 0xFFFFFFFFu) return;
   if (drawnWidth < lastDrawnWidth || drawnHeight < lastDrawnHeight) {
     FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
 }
 
+// Where a picture of this size starts: the top-left corner, or centred in full screen, where
+// the bands around it are filled black at every draw.
+static POINT PaintOrigin(HDC dc, const RECT* client, int width, int height) {
+  POINT origin = {0, 0};
+  if (!fullScreen) return origin;
+  if (width < client->right) origin.x = (client->right - width) / 2;
+  if (height < client->bottom) origin.y = (client->bottom - height) / 2;
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RECT bands[4] = {{0, 0, client->right, origin.y},
+                   {0, origin.y + height, client->right, client->bottom},
+                   {0, origin.y, origin.x, origin.y + height},
+                   {origin.x + width, origin.y, client->right, origin.y + height}};
+  for (const RECT& band : bands) {
+    if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
+  }
+  return origin;
+}
+
 static void PaintPixelForPixel(HDC dc, const RECT* client, const ZBimage* image) {
   PaintFillIfSmaller(dc, client, image->width, image->height);
-  BitBlt(dc, 0, 0, image->width, image->height, image->memDC, 0, 0, SRCCOPY);
+  POINT origin = PaintOrigin(dc, client, image->width, image->height);
+  BitBlt(dc, origin.x, origin.y, image->width, image->height, image->memDC, 0, 0, SRCCOPY);
   lastDrawnWidth = static_cast<uint32_t>(image->width);
   lastDrawnHeight = static_cast<uint32_t>(image->height);
 }
@@ -45,10 +67,11 @@ static void PaintScaled(HDC dc, const RECT* client, const ZBimage* image) {
   // The DC's default mode ANDs the pixels that fall together, which darkens a shrunk colour
   // picture and breaks up its thin lines; HALFTONE averages them. Windows wants the brush
   // origin set after choosing it.
+  POINT origin = PaintOrigin(dc, client, drawnWidth, drawnHeight);
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, image->memDC, 0, 0, image->width, image->height,
-             SRCCOPY);
+  StretchBlt(dc, origin.x, origin.y, drawnWidth, drawnHeight, image->memDC, 0, 0, image->width,
+             image->height, SRCCOPY);
   lastDrawnWidth = static_cast<uint32_t>(drawnWidth);
   lastDrawnHeight = static_cast<uint32_t>(drawnHeight);
 }
@@ -93,7 +116,8 @@ void PaintWindow(HWND hwnd, ZBimage* image) {
 }
 
 void FitWindowToImage(HWND hwnd, ZBimage* image) {
-  if (syncWindowSize == 1 && image->bitCount != 0) SetClientSize(hwnd, image->width, image->height);
+  if (syncWindowSize == 1 && !fullScreen && image->bitCount != 0)
+    SetClientSize(hwnd, image->width, image->height);
 }
 
 void SetClientSize(HWND hwnd, int32_t width, int32_t height) {

@@ -14,26 +14,27 @@ static const char USAGE[] =
     "Each FILE is queued; each FOLDER queues its .EGN files in name order. The first file given\n"
     "shows first; a click, Space or Enter shows the next. Paths after -- are never options.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
 
 enum { EXIT_USAGE = 2 };
 
 // The paths of the command line, in its order, without the options. Returns -1 when the program
-// is to end at once with *exitCode: after --help or --version, or an unknown option.
+// is to end at once with *exitCode: after -h, --help or --version, or an unknown option.
 static int ReadCommandLine(int argc, char** argv, char** paths, int* exitCode) {
   int count = 0;
   int optionsEnded = 0;
   for (int i = 1; i < argc; i++) {
     const char* argument = argv[i];
-    if (optionsEnded || strncmp(argument, "--", 2) != 0) {
-      paths[count++] = argv[i];
-    } else if (strcmp(argument, "--") == 0) {
-      optionsEnded = 1;
-    } else if (strcmp(argument, "--help") == 0) {
+    int help = strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0;
+    if (!optionsEnded && help) {
       fputs(USAGE, stdout);
       *exitCode = 0;
       return -1;
+    } else if (optionsEnded || strncmp(argument, "--", 2) != 0) {
+      paths[count++] = argv[i];
+    } else if (strcmp(argument, "--") == 0) {
+      optionsEnded = 1;
     } else if (strcmp(argument, "--version") == 0) {
       printf("morvane-load %s\n", MORVANE_VERSION);
       *exitCode = 0;

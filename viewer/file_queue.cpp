@@ -8,6 +8,7 @@
 #include "base/report.h"
 #include "base/text_compose.h"
 #include "egn/egn_load.h"
+#include "viewer/shown_history.h"
 
 enum { TITLE_BUFFER_SIZE = 256 };
 
@@ -61,6 +62,12 @@ int QueueShowNext(HWND hwnd, ZBimage* image, int advance) {
   else
     ComposeText(title, sizeof title, "Error|%s", entry->path);
   SetWindowTextA(hwnd, title);
+  // A file is remembered once, when its first image is shown.
+  if (!result) {
+    HistoryNoteFailed();
+  } else if (wanted == 1) {
+    HistoryNoteShown(hwnd, entry->path);
+  }
 
   if (result && entry->nextImage <= image->imageCount) return result;
   QueueRemoveHead();

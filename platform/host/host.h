@@ -84,6 +84,9 @@ HINSTANCE WmModuleInstance(void);
 // coordinates x, y; timeMs is the host's event time. A second press of the same button within
 // 500 ms and 2 pixels arrives as WM_xBUTTONDBLCLK, but only for CS_DBLCLKS classes.
 void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, uint32_t timeMs);
+// The wheel turned by delta (WHEEL_DELTA a notch, positive away from the user) with the cursor
+// at client coordinates x, y: WM_MOUSEWHEEL.
+void WmInputMouseWheel(HWND hwnd, int delta, int x, int y);
 // One call per press or auto-repeat (pressed 1: WM_KEYDOWN), one per release (0: WM_KEYUP).
 void WmInputKey(HWND hwnd, UINT virtualKey, int pressed);
 // Files dropped on the window, listed in this order: WM_DROPFILES when the window accepts

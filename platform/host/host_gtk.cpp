@@ -96,6 +96,18 @@ static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
   return TRUE;
 }
 
+// Whole notches only: a smooth-scrolling device arrives as notches when the smooth mask is not
+// asked for.
+static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
+  int delta = 0;
+  if (event->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
+  if (delta == 0) return FALSE;
+  WmInputMouseWheel(host->hwnd, delta, static_cast<int>(event->x), static_cast<int>(event->y));
+  return TRUE;
+}
+
 // A text/uri-list drop: the local files in the order listed; other URIs are left out.
 static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* selection,
                            guint, guint, gpointer data) {
@@ -157,10 +169,28 @@ static void OnAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data)
 
 // ---- Window life cycle ------------------------------------------------------------------------
 
+// A window without a frame that covers the whole screen is what Win32 programs make for full
+// screen: the window manager is asked for it, so that no panel stays in front.
+static int CoversScreen(HWND hwnd, const RECT* outer) {
+  int width, height;
+  HostScreenSize(&width, &height);
+  return !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION) && outer->left <= 0 && outer->top <= 0 &&
+         outer->right >= width && outer->bottom >= height;
+}
+
 // The GTK window takes the layer's position and its client size below the menu bar.
-static void ApplyGeometry(const GtkHostWindow* host) {
+static void ApplyGeometry(GtkHostWindow* host) {
   RECT outer, client;
   if (!GetWindowRect(host->hwnd, &outer) || !GetClientRect(host->hwnd, &client)) return;
+  int fullScreen = CoversScreen(host->hwnd, &outer);
+  if (fullScreen != host->fullScreen) {
+    host->fullScreen = fullScreen;
+    if (fullScreen) {
+      gtk_window_fullscreen(GTK_WINDOW(host->window));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(host->window));
+    }
+  }
   gtk_window_move(GTK_WINDOW(host->window), outer.left, outer.top);
   int width = client.right > 0 ? client.right : 1;
   int height = host->menuBarHeight + (client.bottom > 0 ? client.bottom : 0);
@@ -210,7 +240,9 @@ static void ConnectInput(GtkHostWindow* host) {
   g_signal_connect(host->window, "key-release-event", G_CALLBACK(OnKey), host);
   gtk_drag_dest_set(host->window, GTK_DEST_DEFAULT_ALL, DROP_TARGETS, 1, GDK_ACTION_COPY);
   g_signal_connect(host->window, "drag-data-received", G_CALLBACK(OnDropReceived), host);
-  gtk_widget_add_events(host->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(host->area,
+                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK);
+  g_signal_connect(host->area, "scroll-event", G_CALLBACK(OnScroll), host);
   g_signal_connect(host->area, "button-press-event", G_CALLBACK(OnButton), host);
   g_signal_connect(host->area, "button-release-event", G_CALLBACK(OnButton), host);
   g_signal_connect(host->area, "draw", G_CALLBACK(OnDraw), host);
@@ -233,14 +265,14 @@ void HostWindowCreated(HWND hwnd) {
   // The menu bar sits in a scrolled window that shows no scroll bars and asks for no width of
   // its own: the client area may be narrower than the bar, which is then cut off at the right,
   // where Win32 would wrap it.
-  GtkWidget* menuHolder = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(menuHolder), GTK_POLICY_EXTERNAL,
+  host->menuHolder = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(host->menuHolder), GTK_POLICY_EXTERNAL,
                                  GTK_POLICY_NEVER);
   GtkWidget* menuView = gtk_viewport_new(nullptr, nullptr);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(menuView), GTK_SHADOW_NONE);
   gtk_container_add(GTK_CONTAINER(menuView), host->menuBar);
-  gtk_container_add(GTK_CONTAINER(menuHolder), menuView);
-  gtk_box_pack_start(GTK_BOX(box), menuHolder, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(host->menuHolder), menuView);
+  gtk_box_pack_start(GTK_BOX(box), host->menuHolder, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box), host->area, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(host->window), box);
   host->next = hostWindows;
@@ -278,7 +310,7 @@ void HostWindowShown(HWND hwnd, int visible) {
 }
 
 void HostWindowGeometryChanged(HWND hwnd) {
-  const GtkHostWindow* host = HostGtkFind(hwnd);
+  GtkHostWindow* host = HostGtkFind(hwnd);
   if (host != nullptr) ApplyGeometry(host);
 }
 

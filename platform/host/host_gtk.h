@@ -11,6 +11,9 @@ struct GtkHostWindow {
   HWND hwnd;
   GtkWidget* window;
   GtkWidget* menuBar;
+  GtkWidget* menuHolder;  // holds the menu bar; hidden with it
+  HMENU shownMenu;        // the layer menu the bar was built from
+  int fullScreen;         // asked of the window manager
   GtkWidget* area;        // the client area
   GPtrArray* checkMenus;  // the layer popups (HMENU) shown with check items
   int menuBarHeight;      // as last reported to the layer

@@ -105,15 +105,16 @@ static void DestroyItem(GtkWidget* item, gpointer) { gtk_widget_destroy(item); }
 void HostGtkBuildMenuBar(GtkHostWindow* host) {
   gtk_container_foreach(GTK_CONTAINER(host->menuBar), DestroyItem, nullptr);
   HMENU menu = GetMenu(host->hwnd);
+  host->shownMenu = menu;
   // Without a menu the bar stays hidden, also when the window is shown.
-  gtk_widget_set_no_show_all(host->menuBar, menu == nullptr);
+  gtk_widget_set_no_show_all(host->menuHolder, menu == nullptr);
   int height = 0;
   if (menu != nullptr) {
     FillShell(host, GTK_MENU_SHELL(host->menuBar), menu, 0);
-    gtk_widget_show_all(host->menuBar);
+    gtk_widget_show_all(host->menuHolder);
     gtk_widget_get_preferred_height(host->menuBar, nullptr, &height);
   } else {
-    gtk_widget_hide(host->menuBar);
+    gtk_widget_hide(host->menuHolder);
   }
   // The layer counts the real menu bar in the window's outer height.
   if (height != host->menuBarHeight) {
@@ -152,7 +153,8 @@ static int SyncShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int i
 
 void HostGtkSyncMenu(GtkHostWindow* host) {
   HMENU menu = GetMenu(host->hwnd);
-  if (menu != nullptr && !SyncShell(host, GTK_MENU_SHELL(host->menuBar), menu, 1)) {
+  if (menu != host->shownMenu ||
+      (menu != nullptr && !SyncShell(host, GTK_MENU_SHELL(host->menuBar), menu, 1))) {
     HostGtkBuildMenuBar(host);
   }
 }

@@ -97,6 +97,8 @@ void HeadlessMouseButton(HWND hwnd, int rightButton, uint32_t timeMs) {
   WmInputMouseButton(hwnd, rightButton, 0, 0, 0, timeMs);
 }
 
+void HeadlessMouseWheel(HWND hwnd, int delta) { WmInputMouseWheel(hwnd, delta, 0, 0); }
+
 void HeadlessKey(HWND hwnd, UINT virtualKey, int repeats) {
   for (int i = 0; i < repeats; i++) WmInputKey(hwnd, virtualKey, 1);
   WmInputKey(hwnd, virtualKey, 0);

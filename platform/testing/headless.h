@@ -21,6 +21,9 @@ int HeadlessQuitPosted(int* exitCode);
 // CS_DBLCLKS and the previous press of that button was within 500 ms (a third press is a plain
 // press again).
 void HeadlessMouseButton(HWND hwnd, int rightButton, uint32_t timeMs);
+// The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user) with the cursor
+// at client (0, 0): WM_MOUSEWHEEL queued.
+void HeadlessMouseWheel(HWND hwnd, int delta);
 // WM_KEYDOWN `repeats` times (the first a press, the others auto-repeat), then WM_KEYUP, queued.
 void HeadlessKey(HWND hwnd, UINT virtualKey, int repeats);
 // WM_DROPFILES with these paths in this order, queued (when the window accepts files).

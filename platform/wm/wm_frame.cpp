@@ -116,6 +116,10 @@ int WmResizeWindow(WmWindow* window, int width, int height, int tellHost) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (width == window->width && height == window->height) return 1;
+  return WmApplyFrame(window, width, height, tellHost);
+}
+
+int WmApplyFrame(WmWindow* window, int width, int height, int tellHost) {
   int clientWidth, clientHeight;
   WmClientFromOuter(window, width, height, &clientWidth, &clientHeight);
   if (!ResizeSurface(window, clientWidth, clientHeight)) return 0;
@@ -178,7 +182,34 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT fla
     window->y = y;
     HostWindowGeometryChanged(hwnd);
   }
+  if (flags & SWP_NOSIZE) {
+    cx = window->width;
+    cy = window->height;
+  } else {
+    WmTrackSize(window, &cx, &cy);
+  }
+  // A new style or menu gives the same outer size another client area.
+  if (flags & SWP_FRAMECHANGED) {
+    return WmApplyFrame(window, cx < 0 ? 0 : cx, cy < 0 ? 0 : cy, 1) ? TRUE : FALSE;
+  }
   if (flags & SWP_NOSIZE) return TRUE;
-  WmTrackSize(window, &cx, &cy);
   return WmResizeWindow(window, cx, cy, 1) ? TRUE : FALSE;
+}
+
+// One monitor, the whole screen, with its top-left corner at the origin.
+static HMONITOR const SCREEN_MONITOR = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(1));
+
+HMONITOR WINAPI MonitorFromWindow(HWND, DWORD) { return SCREEN_MONITOR; }
+
+BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
+  if (monitor != SCREEN_MONITOR || info == nullptr || info->cbSize < sizeof(MONITORINFO)) {
+    return FALSE;
+  }
+  int width = 0;
+  int height = 0;
+  HostScreenSize(&width, &height);
+  info->rcMonitor = {0, 0, width, height};
+  info->rcWork = info->rcMonitor;
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
 }

@@ -1,5 +1,5 @@
 // User input from the host as the Win32 messages it brings: buttons (with double clicks for
-// CS_DBLCLKS classes), keys with their repeat flag, drops, menu commands, close, resize.
+// CS_DBLCLKS classes), the wheel, keys with their repeat flag, drops, menu commands, close, resize.
 #include <stdlib.h>
 
 #include "platform/host/host.h"
@@ -78,6 +78,19 @@ void WmInputKey(HWND hwnd, UINT virtualKey, int pressed) {
     WmPost(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(KEY_REPEAT_ONE | KEY_RELEASED), 0);
     *down = 0;
   }
+}
+
+// Windows sends the wheel to the window with the focus, the cursor in screen coordinates.
+void WmInputMouseWheel(HWND hwnd, int delta, int x, int y) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return;
+  RECT outer, client;
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  int screenX = outer.left + (outer.right - outer.left - client.right) / 2 + x;
+  int screenY = outer.bottom - (outer.right - outer.left - client.right) / 2 - client.bottom + y;
+  WPARAM wParam = static_cast<WPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(delta)) << 16);
+  WmPost(hwnd, WM_MOUSEWHEEL, wParam, PointParam(screenX, screenY), 0);
 }
 
 void WmInputDropFiles(HWND hwnd, const char* const* paths, int count) {

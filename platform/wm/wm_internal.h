@@ -59,6 +59,8 @@ void WmTrackSize(const WmWindow* window, int* width, int* height);
 // Gives the window this outer size: client surface, WM_SIZE, repainting. Returns 0 (nothing
 // changed) when the client surface cannot be allocated.
 int WmResizeWindow(WmWindow* window, int width, int height, int tellHost);
+// The same, also when the outer size stays: the client area follows a new style or menu.
+int WmApplyFrame(WmWindow* window, int width, int height, int tellHost);
 // Sends WM_SIZE with the client size (the window may be gone afterwards).
 void WmSendSize(WmWindow* window);
 // Allocates surface pixels for a client of this size (limited to what a window can hold);

@@ -158,3 +158,23 @@ int WmMenuGetItem(HMENU menu, int position, WmMenuEntry* entry) {
   entry->popup = item->popup;
   return 1;
 }
+
+// The menu a window had stays the caller's to set again or destroy, as on Windows.
+BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
+  WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return FALSE;
+  if (window->menu == menu) return TRUE;
+  WmAttachMenu(window->menu, nullptr);
+  window->menu = menu;
+  WmAttachMenu(menu, hwnd);
+  HostWindowMenuChanged(hwnd);
+  // The outer size stays; the client area gains or loses the menu bar's height.
+  return WmApplyFrame(window, window->width, window->height, 1) ? TRUE : FALSE;
+}
+
+// A menu that a window still shows belongs to the window, which destroys it.
+BOOL WINAPI DestroyMenu(HMENU menu) {
+  if (menu == nullptr || menu->owner != nullptr) return FALSE;
+  WmDestroyMenu(menu);
+  return TRUE;
+}

@@ -180,3 +180,19 @@ HICON WmWindowIcon(HWND hwnd) {
   WmWindow* window = WmFindWindow(hwnd);
   return window != nullptr ? window->windowClass->wc.hIcon : nullptr;
 }
+
+// Only the style is kept. As on Windows, a new style changes the frame once SetWindowPos is
+// called with SWP_FRAMECHANGED; visibility stays with ShowWindow.
+LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr || index != GWL_STYLE) return 0;
+  return static_cast<LONG>(window->style | (window->visible ? WS_VISIBLE : 0));
+}
+
+LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
+  WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr || index != GWL_STYLE) return 0;
+  LONG previous = GetWindowLongA(hwnd, index);
+  window->style = static_cast<DWORD>(value) & ~static_cast<DWORD>(WS_VISIBLE);
+  return previous;
+}

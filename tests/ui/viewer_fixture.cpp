@@ -10,9 +10,12 @@
 #include "ui/paint.h"
 #include "ui/save_commands.h"
 #include "viewer/file_queue.h"
+#include "viewer/shown_history.h"
 
 void ResetViewerGlobals(void) {
   QueueClear();
+  HistoryClear();
+  fullScreen = 0;
   memset(&currentImage, 0, sizeof currentImage);
   openPath[0] = '\0';
   savePath[0] = '\0';

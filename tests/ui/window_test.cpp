@@ -118,13 +118,24 @@ TEST_F(WindowTest, AFailingFileIsReportedAndTheNextClickGoesOn) {
   EXPECT_EQ(Client().bottom, 24);
 }
 
-// Closing by the close box and by Quit(&Q) end alike: the loop's exit code 0, the queue empty and
-// every GDI object of the image released.
+// Closing by the close box, by Quit(&Q), by q and by Escape end alike, also from full screen: the
+// loop's exit code 0, the queue empty and every GDI object of the image released (and the menu
+// put aside for full screen, which the sanitizer build would see leak).
 TEST_F(WindowTest, ClosingEndsTheLoopWithNothingLeft) {
+  enum Way { CLOSE_BOX, QUIT_COMMAND, KEYS };
   const struct {
     const char* how;
-    int quitCommand;
-  } ways[] = {{"close box", 0}, {"Quit(&Q)", 1}};
+    Way way;
+    std::vector<UINT> keys;
+  } ways[] = {
+      {"close box", CLOSE_BOX, {}},
+      {"Quit(&Q)", QUIT_COMMAND, {}},
+      {"q", KEYS, {'Q'}},
+      {"Escape", KEYS, {VK_ESCAPE}},
+      {"q in full screen", KEYS, {VK_F11, 'Q'}},
+      {"close box in full screen", CLOSE_BOX, {'F'}},
+      {"Escape twice from full screen", KEYS, {VK_F11, VK_ESCAPE, VK_ESCAPE}},
+  };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     HeadlessReset();
@@ -135,10 +146,11 @@ TEST_F(WindowTest, ClosingEndsTheLoopWithNothingLeft) {
     Drop({Egn("a.egn", RED), Egn("b.egn", GREEN), Egn("c.egn", BLUE)});
     EXPECT_EQ(fileQueue.count, 2);
     EXPECT_GT(LiveGdiObjectCount(), gdiBefore);
-    if (way.quitCommand)
+    for (UINT key : way.keys) HeadlessKey(hwnd, key, 1);
+    if (way.way == QUIT_COMMAND) {
       ASSERT_EQ(HeadlessMenuCommand(hwnd, IDM_QUIT), 1);
-    else
-      HeadlessCloseWindow(hwnd);
+    }
+    if (way.way == CLOSE_BOX) HeadlessCloseWindow(hwnd);
     EXPECT_EQ(RunMessageLoop(), 0);
     EXPECT_EQ(HeadlessMainWindow(), nullptr);
     EXPECT_EQ(fileQueue.count, 0);
@@ -146,6 +158,78 @@ TEST_F(WindowTest, ClosingEndsTheLoopWithNothingLeft) {
     EXPECT_EQ(LiveGdiObjectCount(), gdiBefore);
   }
   EXPECT_EQ(LiveGdiObjectCount(), gdiAtStart);
+}
+
+// Full screen: the window covers the screen without frame or menu, the picture centred on black
+// and fitted to the screen as the fit mode says; leaving puts back the window as it was. A picture
+// shown meanwhile does not resize the window, even with the window following the picture.
+TEST_F(WindowTest, FullScreenCoversTheScreenAndLeavesTheWindowAsItWas) {
+  const struct {
+    const char* name;
+    UINT enter;
+    UINT leave;
+  } toggles[] = {
+      {"F11, F11", VK_F11, VK_F11}, {"f, Escape", 'F', VK_ESCAPE}, {"F11, f", VK_F11, 'F'}};
+  std::string red = Egn("red.egn", RED), green = Egn("green.egn", GREEN);
+  for (const auto& toggle : toggles) {
+    SCOPED_TRACE(toggle.name);
+    Drop({red, green});
+    HeadlessResizeWindow(hwnd, 500, 400);
+    HeadlessPump();
+    RECT outerBefore = Outer();
+    RECT clientBefore = Client();
+    HMENU menu = GetMenu(hwnd);
+    ASSERT_NE(menu, nullptr);
+
+    HeadlessKey(hwnd, toggle.enter, 1);
+    HeadlessPump();
+    RECT outer = Outer();
+    RECT client = Client();
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right, 1280);
+    EXPECT_EQ(outer.bottom, 1024);
+    EXPECT_EQ(client.right, 1280);
+    EXPECT_EQ(client.bottom, 1024);
+    EXPECT_EQ(GetMenu(hwnd), nullptr);
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION, 0);
+    // 40 x 20 green in the middle of the screen, black around it.
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 620, 502), GREEN.solid);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 659, 521), GREEN.solid);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 619, 502), 0u);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 660, 521), 0u);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 620, 501), 0u);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 659, 522), 0u);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), 0u);
+
+    // Without a menu the option commands come from elsewhere. Always scaled: 32 x 24 red takes
+    // the screen's width, 40 times as large, 1280 x 960.
+    SendMessageA(hwnd, WM_COMMAND, IDM_SYNC, 0);
+    Click(0);
+    EXPECT_EQ(Title(), "(1):[1/1]|" + red);
+    EXPECT_EQ(Client().right, 1280);
+    EXPECT_EQ(Client().bottom, 1024);
+    SendMessageA(hwnd, WM_COMMAND, IDM_FIT_ALWAYS, 0);
+    HeadlessPump();
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 32), RED.solid);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 1279, 991), RED.solid);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 640, 31), 0u);
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 640, 992), 0u);
+
+    HeadlessKey(hwnd, toggle.leave, 1);
+    HeadlessPump();
+    EXPECT_EQ(GetMenu(hwnd), menu);
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    RECT outerAfter = Outer();
+    RECT clientAfter = Client();
+    EXPECT_EQ(memcmp(&outerAfter, &outerBefore, sizeof outerAfter), 0);
+    EXPECT_EQ(memcmp(&clientAfter, &clientBefore, sizeof clientAfter), 0);
+    // Back in the window, scaled at its top-left corner.
+    EXPECT_EQ(HeadlessClientPixel(hwnd, 0, 0), RED.solid);
+    EXPECT_NE(HeadlessMainWindow(), nullptr);
+    Command(IDM_SYNC);
+    Command(IDM_FIT_SHRINK);
+  }
 }
 
 }  // namespace
