@@ -9,6 +9,14 @@
 
 ShownHistory shownHistory;
 
+static void ForgetOldest(void) {
+  ShownEntry** link = &shownHistory.head;
+  while ((*link)->next != nullptr) link = &(*link)->next;
+  free(*link);
+  *link = nullptr;
+  shownHistory.count--;
+}
+
 int HistoryNoteShown(HWND hwnd, const char* path) {
   size_t length = strlen(path);
   ShownEntry* entry = static_cast<ShownEntry*>(malloc(sizeof(ShownEntry) + length + 1));
@@ -23,6 +31,7 @@ int HistoryNoteShown(HWND hwnd, const char* path) {
   shownHistory.head = entry;
   shownHistory.count++;
   shownHistory.headOnScreen = 1;
+  if (shownHistory.count > HISTORY_LIMIT) ForgetOldest();
   return 1;
 }
 

@@ -3,6 +3,9 @@
 
 #include "surface/zbimage.h"
 
+// The most paths kept: the oldest is forgotten beyond it, so a long session holds no more.
+enum { HISTORY_LIMIT = 1000 };
+
 struct ShownEntry {
   ShownEntry* next;  // the path shown before this one
   char* path;        // points just past the entry, in the same allocation

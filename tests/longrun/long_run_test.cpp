@@ -19,6 +19,7 @@
 #include "ui/paint.h"
 #include "ui/save_commands.h"
 #include "viewer/file_queue.h"
+#include "viewer/shown_history.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ TEST_F(LongRunTest, TenThousandFilesLeaveNoHeapBlockAndNoGdiObjectBehind) {
   ASSERT_NE(hwnd, nullptr);
   Pump();
   ShowReferencePicture();
-  long liveAtStart = AllocLive();
+  // The history of pictures shown keeps one block a path, up to its limit: every other block
+  // must come back.
+  long liveAtStart = AllocLive() - shownHistory.count;
   int gdiAtStart = LiveGdiObjectCount();
 
   int queued = 0;
@@ -141,7 +144,8 @@ TEST_F(LongRunTest, TenThousandFilesLeaveNoHeapBlockAndNoGdiObjectBehind) {
   }
   EXPECT_EQ(refused, QUEUED_FILES / 3);
   ShowReferencePicture();
-  EXPECT_EQ(AllocLive(), liveAtStart);
+  EXPECT_EQ(shownHistory.count, HISTORY_LIMIT);
+  EXPECT_EQ(AllocLive() - shownHistory.count, liveAtStart);
   EXPECT_EQ(LiveGdiObjectCount(), gdiAtStart);
 
   HeadlessCloseWindow(hwnd);
