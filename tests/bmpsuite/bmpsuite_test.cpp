@@ -19,6 +19,7 @@
 #include "tests/support/message_capture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
@@ -93,6 +94,70 @@ const std::map<std::string, const char*> OUTCOMES = {
     {"b/reallybig.bmp", TOO_LARGE},       // 3000000 × 2000000 pixels
     {"b/rletopdown.bmp", NOT_SUPPORTED},  // runs stored top-down
     {"b/shortfile.bmp", NOT_SUPPORTED},
+};
+
+// What egntool info says of each file's BMP image, before whether the viewer shows it.
+const std::map<std::string, std::string> DESCRIPTIONS = {
+    {"g/pal1.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"g/pal1bg.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"g/pal1wb.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"g/pal4.bmp", "127x64, 4 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal4rle.bmp", "127x64, 4 bits, RLE4, Windows header (40 bytes)"},
+    {"g/pal8-0.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8nonsquare.bmp", "127x32, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8os2.bmp", "127x64, 8 bits, uncompressed, OS/2 1.x header (12 bytes)"},
+    {"g/pal8rle.bmp", "127x64, 8 bits, RLE8, Windows header (40 bytes)"},
+    {"g/pal8topdown.bmp", "127x64 top-down, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8v4.bmp", "127x64, 8 bits, uncompressed, Windows V4 header (108 bytes)"},
+    {"g/pal8v5.bmp", "127x64, 8 bits, uncompressed, Windows V5 header (124 bytes)"},
+    {"g/pal8w124.bmp", "124x61, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8w125.bmp", "125x62, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/pal8w126.bmp", "126x63, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/rgb16-565.bmp", "127x64, 16 bits, bit fields, Windows header (40 bytes)"},
+    {"g/rgb16-565pal.bmp", "127x64, 16 bits, bit fields, Windows header (40 bytes)"},
+    {"g/rgb16.bmp", "127x64, 16 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/rgb24.bmp", "127x64, 24 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/rgb24pal.bmp", "127x64, 24 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/rgb32.bmp", "127x64, 32 bits, uncompressed, Windows header (40 bytes)"},
+    {"g/rgb32bf.bmp", "127x64, 32 bits, bit fields, Windows header (40 bytes)"},
+    {"q/pal1p1.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"q/pal2.bmp", "127x64, 2 bits, uncompressed, Windows header (40 bytes)"},
+    {"q/pal4rletrns.bmp", "127x64, 4 bits, RLE4, Windows header (40 bytes)"},
+    {"q/pal8offs.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"q/pal8os2sp.bmp", "127x64, 8 bits, uncompressed, OS/2 1.x header (12 bytes)"},
+    {"q/pal8os2v2-16.bmp", "127x64, 8 bits, uncompressed, OS/2 2.x header (16 bytes)"},
+    {"q/pal8os2v2.bmp", "127x64, 8 bits, uncompressed, OS/2 2.x header (64 bytes)"},
+    {"q/pal8oversizepal.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"q/pal8rletrns.bmp", "127x64, 8 bits, RLE8, Windows header (40 bytes)"},
+    {"q/rgb16-231.bmp", "127x64, 16 bits, bit fields, Windows header (40 bytes)"},
+    {"q/rgb24jpeg.bmp", "127x64, JPEG, Windows V5 header (124 bytes)"},
+    {"q/rgb24largepal.bmp", "127x64, 24 bits, uncompressed, Windows header (40 bytes)"},
+    {"q/rgb24lprof.bmp", "127x64, 24 bits, uncompressed, Windows V5 header (124 bytes)"},
+    {"q/rgb24png.bmp", "127x64, PNG, Windows V5 header (124 bytes)"},
+    {"q/rgb24prof.bmp", "127x64, 24 bits, uncompressed, Windows V5 header (124 bytes)"},
+    {"q/rgb32-111110.bmp", "127x64, 32 bits, bit fields, Windows header (40 bytes)"},
+    {"q/rgb32bf-xbgr.bmp", "127x64, 32 bits, bit fields, Windows V5 header (124 bytes)"},
+    {"q/rgb32fakealpha.bmp", "127x64, 32 bits, uncompressed, Windows header (40 bytes)"},
+    {"q/rgb32h52.bmp", "127x64, 32 bits, bit fields, Windows V2 header (52 bytes)"},
+    {"q/rgba16-4444.bmp", "127x64, 16 bits, bit fields, Windows V5 header (124 bytes)"},
+    {"q/rgba32.bmp", "127x64, 32 bits, bit fields, Windows V5 header (124 bytes)"},
+    {"q/rgba32abf.bmp", "127x64, 32 bits, alpha bit fields, Windows header (40 bytes)"},
+    {"q/rgba32h56.bmp", "127x64, 32 bits, bit fields, Windows V3 header (56 bytes)"},
+    {"b/badbitcount.bmp", "127x64, 30000 bits, uncompressed, Windows header (40 bytes)"},
+    {"b/badbitssize.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/baddens1.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/baddens2.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/badfilesize.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/badheadersize.bmp", "127x64, 1 bit, uncompressed, unknown header (66 bytes)"},
+    {"b/badpalettesize.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"b/badplanes.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/badrle.bmp", "127x64, 8 bits, RLE8, Windows header (40 bytes)"},
+    {"b/badwidth.bmp", "-127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
+    {"b/pal8badindex.bmp", "127x64, 8 bits, uncompressed, Windows header (40 bytes)"},
+    {"b/reallybig.bmp", "3000000x2000000, 24 bits, uncompressed, Windows header (40 bytes)"},
+    {"b/rletopdown.bmp", "127x64 top-down, 8 bits, RLE8, Windows header (40 bytes)"},
+    {"b/shortfile.bmp", "127x64, 1 bit, uncompressed, Windows header (40 bytes)"},
 };
 
 // Good files that show the picture of another file's reference.
@@ -353,6 +418,57 @@ TEST_F(BmpSuiteTest, RunLengthAndBitFieldFilesShowAndSaveTheirReferencePictures)
         << "saved";
     EXPECT_EQ(unset, c.unsetPixels) << "saved";
     Release(&image);
+  }
+}
+
+// egntool info on every file of the suite in one run: the text line describes the BMP image and
+// says whether the viewer shows it, with the viewer's own reason when not; the JSON line says the
+// same.
+TEST_F(BmpSuiteTest, InfoDescribesEveryFileAndWhetherItIsViewable) {
+  std::vector<std::string> files;
+  for (const char* kind : {"g", "q", "b"}) {
+    for (const std::string& name : SuiteFiles(kind))
+      files.push_back(std::string(kind) + "/" + name);
+  }
+  ASSERT_EQ(files.size(), DESCRIPTIONS.size()) << "a file without a description, or one missing";
+  std::vector<std::string> packed;
+  for (const std::string& file : files) {
+    std::string name = file.substr(0, 1) + "_" + file.substr(2, file.size() - 6) + ".EGN";
+    packed.push_back(folder.Write(name, PackedEgn(ReadFileBytes(SUITE + "/" + file), 0, 0)));
+  }
+  std::vector<std::string> text = {"info"};
+  text.insert(text.end(), packed.begin(), packed.end());
+  ToolRun run = RunEgntool(text);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines = TextLines(run.out);
+  ASSERT_EQ(lines.size(), files.size());
+  std::vector<std::string> json = {"info", "--json"};
+  json.insert(json.end(), packed.begin(), packed.end());
+  ToolRun jsonRun = RunEgntool(json);
+  ASSERT_EQ(jsonRun.status, 0) << jsonRun.err;
+  const char* script =
+      "import json, sys\n"
+      "for line in sys.stdin:\n"
+      "    o = json.loads(line)\n"
+      "    b = o['bmp']\n"
+      "    print('%s header (%d bytes)' % (b['header'], b['headerSize']), o['viewable'],\n"
+      "          o.get('refusal', ''), sep='|')\n";
+  ToolRun parsed = RunProgram("python3", {"-c", script}, jsonRun.out);
+  ASSERT_EQ(parsed.status, 0) << parsed.err;
+  std::vector<std::string> objects = TextLines(parsed.out);
+  ASSERT_EQ(objects.size(), files.size());
+  for (size_t i = 0; i < files.size(); i++) {
+    SCOPED_TRACE(files[i]);
+    const std::string& described = DESCRIPTIONS.at(files[i]);
+    const char* refusal = OUTCOMES.at(files[i]);
+    std::string viewable =
+        refusal == nullptr ? ", viewable" : std::string(", not viewable: ") + refusal;
+    std::string line = ", BMP " + described + viewable;
+    ASSERT_GE(lines[i].size(), line.size()) << lines[i];
+    EXPECT_EQ(lines[i].substr(lines[i].size() - line.size()), line);
+    std::string header = described.substr(described.rfind(", ") + 2);
+    EXPECT_EQ(objects[i],
+              header + (refusal == nullptr ? "|True|" : std::string("|False|") + refusal));
   }
 }
 

@@ -15,10 +15,12 @@ TEST(EgntoolInfo, TextLine) {
   WriteFileBytes(folder.Path("p.EGN"), egn);
   ToolRun run = RunEgntool({"info", folder.Path("p.EGN")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, folder.Path("p.EGN") +
-                         ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
-                         std::to_string(egn.size()) +
-                         " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, compression 0\n");
+  EXPECT_EQ(run.out,
+            folder.Path("p.EGN") +
+                ": short form, set 8 (8 offset bits, minimum length 4), type 0, " +
+                std::to_string(egn.size()) +
+                " bytes packed, 102 bytes expanded, BMP 5x3, 24 bits, uncompressed, Windows header "
+                "(40 bytes), viewable\n");
 }
 
 // A file the system refuses is still described, with the system's own text for the refusal.
@@ -47,7 +49,9 @@ TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
       {"r.EGN",
        {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41},
        "not expanded: %s ends before its picture is complete; the file is damaged or cut short."},
-      {"x.EGN", {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42}, "2 bytes expanded, not a BMP image"},
+      {"x.EGN",
+       {0x7F, 0xFF, 0xFF, 0xFD, 0xC0, 0x41, 0x42},
+       "2 bytes expanded, not a BMP image, not viewable: Not support file (in ZBmake2)"},
   };
   std::vector<std::string> arguments = {"info"};
   for (const UnexpandedFile& file : files) {

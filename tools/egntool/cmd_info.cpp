@@ -3,33 +3,18 @@
 
 #include <stdio.h>
 
-#include "base/bytes.h"
-#include "surface/bmp_format.h"
-
 #include "tools/egntool/batch.h"
+#include "tools/egntool/bmp_description.h"
 #include "tools/egntool/egn_file.h"
 #include "tools/egntool/json_text.h"
 
 struct InfoRecord {
   EGNheader header;
   uint64_t fileLength;
-  int expanded;        // 1: the stream expanded whole
-  std::string reason;  // why it was not expanded
-  int bmp;             // 1: the expansion begins with "BM" and holds the fields below
-  int32_t width;
-  int32_t height;
-  uint32_t bitCount;
-  uint32_t compression;
+  int expanded;                      // 1: the stream expanded whole
+  std::string reason;                // why it was not expanded
+  std::vector<unsigned char> image;  // the expansion
 };
-
-static void InfoReadBmp(const std::vector<unsigned char>& image, InfoRecord* record) {
-  record->bmp = image.size() >= BMP_FIELDS_END && image[0] == 'B' && image[1] == 'M';
-  if (!record->bmp) return;
-  record->width = static_cast<int32_t>(ReadLE32(&image[BMP_WIDTH_AT]));
-  record->height = static_cast<int32_t>(ReadLE32(&image[BMP_HEIGHT_AT]));
-  record->bitCount = ReadLE16(&image[BMP_BIT_COUNT_AT]);
-  record->compression = ReadLE32(&image[BMP_COMPRESSION_AT]);
-}
 
 static std::string InfoText(const std::string& path, const InfoRecord& r) {
   char text[512];
@@ -50,11 +35,7 @@ static std::string InfoText(const std::string& path, const InfoRecord& r) {
            static_cast<unsigned long>(r.header.size));
   line += text;
   if (!r.expanded) return line + ", not expanded: " + r.reason;
-  if (!r.bmp) return line + ", not a BMP image";
-  snprintf(text, sizeof text, ", BMP %ldx%ld, %lu bits, compression %lu",
-           static_cast<long>(r.width), static_cast<long>(r.height),
-           static_cast<unsigned long>(r.bitCount), static_cast<unsigned long>(r.compression));
-  return line + text;
+  return line + BmpDescriptionText(r.image.data(), r.image.size());
 }
 
 static std::string InfoJson(const std::string& path, const InfoRecord& r) {
@@ -78,14 +59,9 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
   line += text;
   if (!r.expanded) {
     return line + ",\"reason\":" + JsonString(r.reason) +
-           ",\"bmp\":null,\"error\":" + JsonString(r.reason) + "}";
+           ",\"bmp\":null,\"viewable\":false,\"error\":" + JsonString(r.reason) + "}";
   }
-  if (!r.bmp) return line + ",\"bmp\":null}";
-  snprintf(text, sizeof text,
-           ",\"bmp\":{\"width\":%ld,\"height\":%ld,\"bitCount\":%lu,\"compression\":%lu}}",
-           static_cast<long>(r.width), static_cast<long>(r.height),
-           static_cast<unsigned long>(r.bitCount), static_cast<unsigned long>(r.compression));
-  return line + text;
+  return line + BmpDescriptionJson(r.image.data(), r.image.size()) + "}";
 }
 
 // The object of a file that could not be read far enough to be described.
@@ -103,10 +79,8 @@ static int InfoFile(int json, const std::string& name, const std::string& source
   }
   record.header = file.input.header;
   record.fileLength = file.input.fileLength;
-  std::vector<unsigned char> image;
-  record.expanded = EgnFileExpand(source, file, &image, &record.reason);
+  record.expanded = EgnFileExpand(source, file, &record.image, &record.reason);
   EgnFileRelease(&file);
-  if (record.expanded) InfoReadBmp(image, &record);
   std::string line = json ? InfoJson(name, record) : InfoText(name, record);
   printf("%s\n", line.c_str());
   if (!record.expanded) *reason = record.reason;
