@@ -139,9 +139,10 @@ int ZBconverts(const ZBimage* image) {
 
 int ZBconvertedBits(const ZBimage* image) { return image->bitCount == 16 ? 24 : 32; }
 
-void ZBconvertRow(const ZBimage* image, unsigned char* out, const unsigned char* in, int outBits) {
+void ZBconvertPixels(const ZBimage* image, unsigned char* out, const unsigned char* in,
+                     int32_t count, int outBits) {
   RowConversion conversion = RowConversionOf(image, outBits);
-  ConvertRow(out, in, image->width, &conversion);
+  ConvertRow(out, in, count, &conversion);
 }
 
 // Writes the image converted row by row into ZBconvertedBits bits a pixel, BI_RGB; the record is

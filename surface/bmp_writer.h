@@ -18,6 +18,7 @@ const unsigned char* ZBfileRow(const ZBimage* image, size_t stride, int32_t y);
 int ZBconverts(const ZBimage* image);
 // The bits a pixel of the file ZBsave writes for a converted image: 24 for 16 bits, 32 for 32.
 int ZBconvertedBits(const ZBimage* image);
-// Converts one row of a converted image's pixels at in to blue, green, red pixels at out as ZBsave
+// Converts count pixels of a converted image at in to blue, green, red pixels at out as ZBsave
 // writes them: 3 bytes each for outBits 24, and a 0 byte after them for 32.
-void ZBconvertRow(const ZBimage* image, unsigned char* out, const unsigned char* in, int outBits);
+void ZBconvertPixels(const ZBimage* image, unsigned char* out, const unsigned char* in,
+                     int32_t count, int outBits);

@@ -8,25 +8,27 @@ const unsigned char* PictureRow(const ZBimage& image, uint32_t y) {
   return ZBfileRow(&image, stride, image.height - 1 - static_cast<int32_t>(y));
 }
 
-void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr) {
+void PictureRunBgr(const ZBimage& image, uint32_t y, uint32_t x, uint32_t count,
+                   unsigned char* bgr) {
   const unsigned char* row = PictureRow(image, y);
-  int32_t width = image.width;
-  int bits = image.bitCount;
+  size_t bits = static_cast<size_t>(image.bitCount);
   if (ZBconverts(&image)) {
-    ZBconvertRow(&image, bgr, row, 24);
+    ZBconvertPixels(&image, bgr, row + x * (bits / 8), static_cast<int32_t>(count), 24);
     return;
   }
-  for (int32_t x = 0; x < width; x++, bgr += 3) {
-    if (bits >= 24) {
-      const unsigned char* pixel = row + static_cast<size_t>(x) * static_cast<size_t>(bits / 8);
+  if (bits >= 24) {
+    const unsigned char* pixel = row + x * (bits / 8);
+    for (uint32_t i = 0; i < count; i++, bgr += 3, pixel += bits / 8) {
       bgr[0] = pixel[0];
       bgr[1] = pixel[1];
       bgr[2] = pixel[2];
-      continue;
     }
-    // Palette indices are packed from the high bits of each byte, as in BMP and PNG.
-    size_t bit = static_cast<size_t>(x) * static_cast<size_t>(bits);
-    int index = (row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1 << bits) - 1);
+    return;
+  }
+  // Palette indices are packed from the high bits of each byte, as in BMP and PNG.
+  unsigned mask = (1u << bits) - 1;
+  for (size_t bit = x * bits, end = bit + count * bits; bit < end; bit += bits, bgr += 3) {
+    unsigned index = static_cast<unsigned>(row[bit / 8] >> (8 - bits - bit % 8)) & mask;
     const RGBQUAD& colour = image.colors[index];
     bgr[0] = colour.rgbBlue;
     bgr[1] = colour.rgbGreen;

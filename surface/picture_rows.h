@@ -9,6 +9,8 @@
 // Row y, top row first, in the record's own pixel format.
 const unsigned char* PictureRow(const ZBimage& image, uint32_t y);
 
-// Row y, top row first, as 8-bit blue, green, red pixels (3 bytes each) in bgr, whatever the
-// picture's bit depth: colours shown, as the BMP save converts them.
-void PictureRowBgr(const ZBimage& image, uint32_t y, unsigned char* bgr);
+// Pixels x to x + count - 1 of row y, top row first, as 8-bit blue, green, red pixels (3 bytes
+// each) in bgr, whatever the picture's bit depth: colours shown, as the BMP save converts them.
+// The run lies within the row; a caller reads a wide row in runs of the length it can hold.
+void PictureRunBgr(const ZBimage& image, uint32_t y, uint32_t x, uint32_t count,
+                   unsigned char* bgr);

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -488,6 +489,74 @@ TEST(EgntoolBoundedReading, HugeFilesCostWhatTheirPictureNeeds) {
   run = RunEgntoolWithMemory(limit, {"info", trailing}, logs);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("BMP 512x512, 32 bits"), std::string::npos) << run.out;
+}
+
+// A run-length coded picture of one row, width pixels of colour indices 1 and 2 in runs of 254, as
+// an EGN file: a few kilobytes for a row of up to 1 GiB.
+std::vector<unsigned char> WideRlePicture(int32_t width, uint16_t bitCount) {
+  std::vector<unsigned char> runs;
+  for (int32_t left = width; left > 0; left -= 254) {
+    runs.push_back(static_cast<unsigned char>(left < 254 ? left : 254));
+    runs.push_back(bitCount == 4 ? 0x12 : 0x01);
+  }
+  runs.insert(runs.end(), {0, 0, 0, 1});
+  uint32_t colours = 1u << bitCount, pixelOffset = 14 + 40 + colours * 4;
+  uint32_t fileSize = pixelOffset + static_cast<uint32_t>(runs.size());
+  std::vector<unsigned char> bmp(pixelOffset);
+  const uint32_t header[] = {fileSize,
+                             0,
+                             pixelOffset,
+                             40,
+                             static_cast<uint32_t>(width),
+                             1,
+                             1u | static_cast<uint32_t>(bitCount) << 16,
+                             bitCount == 4 ? 2u : 1u,
+                             static_cast<uint32_t>(runs.size()),
+                             0,
+                             0,
+                             colours,
+                             0};
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  memcpy(bmp.data() + 2, header, sizeof header);
+  for (uint32_t i = 0; i < colours; i++) FixtureColour(static_cast<int>(i), &bmp[54 + i * 4]);
+  bmp.insert(bmp.end(), runs.begin(), runs.end());
+  return PackedEgn(bmp, 0, 0);
+}
+
+// Under an address space of 256 MiB a thumbnail of the widest pictures costs the picture and the
+// thumbnail: 18 million and 268 million columns give thumbnails, and a row of 1 GiB, which cannot
+// be held, a refusal; never a signal.
+TEST(EgntoolBoundedReading, ThumbnailsOfTheWidestPicturesFitTheirOutput) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const rlim_t limit = 256u << 20;
+  struct Case {
+    int32_t width;
+    uint16_t bitCount;
+    int status;
+  };
+  const Case cases[] = {{18000000, 4, 0}, {268435456, 4, 0}, {1073741824, 8, 1}};
+  ScratchFolder folder;
+  ScratchFolder logs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::string egn = folder.Write("wide.EGN", WideRlePicture(c.width, c.bitCount));
+    std::string png = folder.Path("wide.png");
+    unlink(png.c_str());
+    ToolRun run = RunEgntoolWithMemory(limit, {"thumbnail", "-s", "256", egn, png}, logs);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(RunProgram("pngcheck", {"-q", png}, "").status, 0);
+      EXPECT_EQ(RunProgram("identify", {"-format", "%wx%h", png}, "").out, "256x1");
+    } else {
+      EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
+      EXPECT_EQ(run.err.rfind("egntool: " + egn + ": ", 0), 0u) << run.err;
+      EXPECT_FALSE(FileExists(png));
+    }
+  }
 }
 
 // A pipe and a device are refused at once, by every subcommand that reads files.

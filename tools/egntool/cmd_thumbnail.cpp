@@ -5,8 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "surface/box_scale.h"
-#include "surface/picture_rows.h"
+#include "surface/picture_shrink.h"
 #include "tools/egntool/batch.h"
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
@@ -15,7 +14,7 @@
 
 static const unsigned char* ThumbnailRow(const void* source, uint32_t y, unsigned char*) {
   const BoxScaler& scaler = *static_cast<const BoxScaler*>(source);
-  return scaler.pixels.data() + static_cast<size_t>(y) * scaler.outWidth * 3;
+  return scaler.pixels + static_cast<size_t>(y) * scaler.outWidth * 3;
 }
 
 static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigned char>* png,
@@ -27,17 +26,10 @@ static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigne
     return PicturePng(image, PNG_LEVEL_DEFAULT, png, reason);
   }
   BoxScaler scaler;
-  std::vector<unsigned char> row;
-  if (!BoxScaleBegin(&scaler, width, height, outWidth, outHeight)) {
+  if (!PictureShrink(image, outWidth, outHeight, &scaler)) {
     *reason = "not enough memory to shrink it";
     return 0;
   }
-  row.resize(static_cast<size_t>(width) * 3);
-  for (uint32_t y = 0; y < height; y++) {
-    PictureRowBgr(image, y, row.data());
-    BoxScaleAddRow(&scaler, row.data());
-  }
-  BoxScaleFinish(&scaler);
   PngPicture picture = {};
   picture.width = outWidth;
   picture.height = outHeight;
@@ -45,7 +37,9 @@ static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigne
   picture.bitDepth = 8;
   picture.row = ThumbnailRow;
   picture.source = &scaler;
-  return PngEncode(picture, PNG_LEVEL_DEFAULT, png, reason);
+  int encoded = PngEncode(picture, PNG_LEVEL_DEFAULT, png, reason);
+  BoxScaleEnd(&scaler);
+  return encoded;
 }
 
 // 1 when path names the same file as source.

@@ -8,7 +8,7 @@
 static const unsigned char* PicturePngRow(const void* source, uint32_t y, unsigned char* scratch) {
   const ZBimage& image = *static_cast<const ZBimage*>(source);
   if (!ZBconverts(&image)) return PictureRow(image, y);
-  ZBconvertRow(&image, scratch, PictureRow(image, y), ZBconvertedBits(&image));
+  ZBconvertPixels(&image, scratch, PictureRow(image, y), image.width, ZBconvertedBits(&image));
   return scratch;
 }
 
