@@ -1,97 +1,210 @@
-// Encoding a picture as a PNG file in memory with libpng. libpng reports errors by longjmp, so the
-// function that calls it holds nothing that needs a destructor.
+// Encoding a picture as a PNG file in memory: the rows filtered as libpng filters them by default
+// (none for palette pictures; for RGB the filter whose bytes sum smallest as signed values), the
+// whole image deflated at once, and the chunks framed around it.
 #include "tools/egntool/png_encode.h"
 
-#include <png.h>
-#include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
 
-// The growing output of one encoding: malloc'd, so that libpng's longjmp leaves nothing behind
-// that a destructor would have to free.
-struct PngSink {
-  unsigned char* bytes;
-  size_t length, capacity;
-  int noMemory;
-};
+#include "tools/egntool/png_deflate.h"
 
-static void PngSinkWrite(png_structp png, png_bytep data, png_size_t length) {
-  PngSink* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  if (sink->capacity - sink->length < length) {
-    size_t capacity = sink->capacity ? sink->capacity : 1 << 16;
-    while (capacity - sink->length < length) capacity *= 2;
-    unsigned char* bytes = static_cast<unsigned char*>(realloc(sink->bytes, capacity));
-    if (bytes == nullptr) {
-      sink->noMemory = 1;
-      png_error(png, "out of memory");
-    }
-    sink->bytes = bytes;
-    sink->capacity = capacity;
-  }
-  memcpy(sink->bytes + sink->length, data, length);
-  sink->length += length;
+enum { PNG_FILTER_COUNT = 5, PNG_RGB_BYTES = 3, PNG_CHUNK_FRAME = 12 };
+static const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// PNG's largest width, height and chunk length.
+static const uint64_t PNG_LARGEST = 0x7FFFFFFFu;
+
+static const char NO_MEMORY_TEXT[] = "not enough memory to encode it as PNG";
+static const char TOO_LARGE_TEXT[] =
+    "it cannot be encoded as PNG (its size is beyond PNG's limits)";
+
+static void PngPut32(unsigned char* p, uint32_t value) {
+  p[0] = static_cast<unsigned char>(value >> 24);
+  p[1] = static_cast<unsigned char>(value >> 16);
+  p[2] = static_cast<unsigned char>(value >> 8);
+  p[3] = static_cast<unsigned char>(value);
 }
 
-static void PngSinkFlush(png_structp) {}
+// A chunk whose length bytes of data already sit at chunk + 8: its length, type and CRC around
+// them. Returns the chunk's whole length.
+static size_t PngFrameChunk(unsigned char* chunk, const char* type, size_t length) {
+  PngPut32(chunk, static_cast<uint32_t>(length));
+  memcpy(chunk + 4, type, 4);
+  PngPut32(chunk + 8 + length, PngCrc32(0, chunk + 4, 4 + length));
+  return PNG_CHUNK_FRAME + length;
+}
 
-// libpng's warnings are about its own choices, not about the picture: none reaches the user.
-static void PngIgnoreWarning(png_structp, png_const_charp) {}
+static size_t PngRowBytes(const PngPicture& picture) {
+  if (picture.kind != PNG_KIND_PALETTE) return static_cast<size_t>(picture.width) * PNG_RGB_BYTES;
+  return (static_cast<size_t>(picture.width) * static_cast<size_t>(picture.bitDepth) + 7) / 8;
+}
 
-static void PngSetHeader(png_structp png, png_infop info, const PngPicture& picture) {
-  int colourType = picture.kind == PNG_KIND_PALETTE ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
-  png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, colourType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+// The row in PNG's layout: palette rows are already packed as PNG packs them; RGB rows are taken
+// from blue, green, red (and an unused fourth byte).
+static void PngTakeRow(const PngPicture& picture, const unsigned char* row, unsigned char* rgb,
+                       size_t rowBytes) {
   if (picture.kind == PNG_KIND_PALETTE) {
-    png_color palette[PNG_PALETTE_MAX];
-    for (int i = 0; i < picture.paletteCount; i++) {
-      palette[i].red = picture.palette[i].red;
-      palette[i].green = picture.palette[i].green;
-      palette[i].blue = picture.palette[i].blue;
-    }
-    png_set_PLTE(png, info, palette, picture.paletteCount);
+    memcpy(rgb, row, rowBytes);
+    return;
+  }
+  const size_t step = picture.kind == PNG_KIND_BGRX ? 4 : 3;
+  for (uint32_t x = 0; x < picture.width; x++, row += step, rgb += PNG_RGB_BYTES) {
+    rgb[0] = row[2];
+    rgb[1] = row[1];
+    rgb[2] = row[0];
   }
 }
 
-// Returns 1 with the file in *sink, 0 with errorText set.
-static int PngEncodeInto(const PngPicture& picture, int level, unsigned char* scratch,
-                         PngSink* sink, const char** errorText) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, PngIgnoreWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    *errorText = "not enough memory to encode it as PNG";
-    return 0;
+static unsigned char PngPaeth(unsigned char a, unsigned char b, unsigned char c) {
+  int p = a + b - c;
+  int pa = abs(p - a), pb = abs(p - b), pc = abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// Writes the filter byte and the filtered row at out: the row as it is for palette pictures,
+// otherwise the filter of smallest sum of |byte as signed|, the first of equal sums.
+static void PngFilterRow(const unsigned char* row, const unsigned char* above, size_t rowBytes,
+                         int choose, unsigned char* out) {
+  if (!choose) {
+    out[0] = 0;
+    memcpy(out + 1, row, rowBytes);
+    return;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    *errorText = sink->noMemory ? "not enough memory to encode it as PNG"
-                                : "it cannot be encoded as PNG (its size is beyond PNG's limits)";
-    return 0;
+  uint64_t sums[PNG_FILTER_COUNT] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i < rowBytes; i++) {
+    const unsigned char a = i >= PNG_RGB_BYTES ? row[i - PNG_RGB_BYTES] : 0;
+    const unsigned char b = above[i];
+    const unsigned char c = i >= PNG_RGB_BYTES ? above[i - PNG_RGB_BYTES] : 0;
+    const unsigned char values[PNG_FILTER_COUNT] = {
+        row[i], static_cast<unsigned char>(row[i] - a), static_cast<unsigned char>(row[i] - b),
+        static_cast<unsigned char>(row[i] - ((a + b) >> 1)),
+        static_cast<unsigned char>(row[i] - PngPaeth(a, b, c))};
+    for (int f = 0; f < PNG_FILTER_COUNT; f++)
+      sums[f] += values[f] < 128 ? values[f] : 256 - values[f];
   }
-  png_set_write_fn(png, sink, PngSinkWrite, PngSinkFlush);
-  png_set_compression_level(png, level);
-  PngSetHeader(png, info, picture);
-  png_write_info(png, info);
-  if (picture.kind != PNG_KIND_PALETTE) png_set_bgr(png);
-  if (picture.kind == PNG_KIND_BGRX) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  int best = 0;
+  for (int f = 1; f < PNG_FILTER_COUNT; f++) {
+    if (sums[f] < sums[best]) best = f;
+  }
+  out[0] = static_cast<unsigned char>(best);
+  for (size_t i = 0; i < rowBytes; i++) {
+    const unsigned char a = i >= PNG_RGB_BYTES ? row[i - PNG_RGB_BYTES] : 0;
+    const unsigned char b = above[i];
+    const unsigned char c = i >= PNG_RGB_BYTES ? above[i - PNG_RGB_BYTES] : 0;
+    unsigned char predicted = 0;
+    switch (best) {
+      case 1:
+        predicted = a;
+        break;
+      case 2:
+        predicted = b;
+        break;
+      case 3:
+        predicted = static_cast<unsigned char>((a + b) >> 1);
+        break;
+      case 4:
+        predicted = PngPaeth(a, b, c);
+        break;
+      default:
+        break;
+    }
+    out[1 + i] = static_cast<unsigned char>(row[i] - predicted);
+  }
+}
+
+// Every row, filtered, into one buffer of height x (1 + rowBytes) bytes, for the deflater.
+static unsigned char* PngFilterImage(const PngPicture& picture, size_t rowBytes,
+                                     unsigned char* scratch, size_t* filteredLength) {
+  const size_t lineBytes = 1 + rowBytes;
+  *filteredLength = lineBytes * picture.height;
+  unsigned char* filtered = static_cast<unsigned char*>(malloc(*filteredLength));
+  // Two rows in PNG's layout, this one and the one above, which starts as zeros.
+  unsigned char* rows = static_cast<unsigned char*>(calloc(2, rowBytes + 1));
+  if (filtered == nullptr || rows == nullptr) {
+    free(filtered);
+    free(rows);
+    return nullptr;
+  }
+  unsigned char* row = rows;
+  unsigned char* above = rows + rowBytes + 1;
+  const int choose = picture.kind != PNG_KIND_PALETTE;
   for (uint32_t y = 0; y < picture.height; y++) {
-    png_write_row(png, const_cast<png_bytep>(picture.row(picture.source, y, scratch)));
+    PngTakeRow(picture, picture.row(picture.source, y, scratch), row, rowBytes);
+    PngFilterRow(row, above, rowBytes, choose, filtered + static_cast<size_t>(y) * lineBytes);
+    unsigned char* swap = above;
+    above = row;
+    row = swap;
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return 1;
+  free(rows);
+  return filtered;
+}
+
+// The header chunks (signature, IHDR, PLTE) into header, which holds at least 8 + 25 + 12 + 768
+// bytes. Returns their length.
+static size_t PngWriteHeader(const PngPicture& picture, unsigned char* header) {
+  memcpy(header, PNG_SIGNATURE, sizeof PNG_SIGNATURE);
+  size_t length = sizeof PNG_SIGNATURE;
+  unsigned char* ihdr = header + length + 8;
+  PngPut32(ihdr, picture.width);
+  PngPut32(ihdr + 4, picture.height);
+  ihdr[8] = static_cast<unsigned char>(picture.bitDepth);
+  ihdr[9] = picture.kind == PNG_KIND_PALETTE ? 3 : 2;  // colour type: palette or RGB
+  ihdr[10] = ihdr[11] = ihdr[12] = 0;                  // deflate, adaptive filters, no interlace
+  length += PngFrameChunk(header + length, "IHDR", 13);
+  if (picture.kind == PNG_KIND_PALETTE) {
+    unsigned char* plte = header + length + 8;
+    for (int i = 0; i < picture.paletteCount; i++) {
+      plte[3 * i] = picture.palette[i].red;
+      plte[3 * i + 1] = picture.palette[i].green;
+      plte[3 * i + 2] = picture.palette[i].blue;
+    }
+    length += PngFrameChunk(header + length, "PLTE", 3 * static_cast<size_t>(picture.paletteCount));
+  }
+  return length;
 }
 
 int PngEncode(const PngPicture& picture, int level, std::vector<unsigned char>* png,
               std::string* reason) {
+  const size_t rowBytes = PngRowBytes(picture);
+  if (picture.width == 0 || picture.height == 0 || picture.width > PNG_LARGEST ||
+      picture.height > PNG_LARGEST ||
+      static_cast<uint64_t>(rowBytes + 1) * picture.height > PNG_LARGEST) {
+    *reason = TOO_LARGE_TEXT;
+    return 0;
+  }
   unsigned char* scratch = static_cast<unsigned char*>(malloc(picture.rowScratchSize + 1));
-  PngSink sink = {nullptr, 0, 0, 0};
-  const char* errorText = "not enough memory to encode it as PNG";
-  int encoded = scratch != nullptr && PngEncodeInto(picture, level, scratch, &sink, &errorText);
-  if (encoded) png->insert(png->end(), sink.bytes, sink.bytes + sink.length);
-  if (!encoded) *reason = errorText;
-  free(sink.bytes);
+  size_t filteredLength = 0;
+  unsigned char* filtered =
+      scratch != nullptr ? PngFilterImage(picture, rowBytes, scratch, &filteredLength) : nullptr;
   free(scratch);
+  if (filtered == nullptr) {
+    *reason = NO_MEMORY_TEXT;
+    return 0;
+  }
+  unsigned char header[8 + 25 + PNG_CHUNK_FRAME + 3 * PNG_PALETTE_MAX];
+  const size_t headerLength = PngWriteHeader(picture, header);
+  const size_t bound = PngDeflateBound(filteredLength);
+  const size_t start = png->size();
+  size_t idatLength = 0;
+  int encoded = 0;
+  try {
+    png->resize(start + headerLength + PNG_CHUNK_FRAME + bound + PNG_CHUNK_FRAME);
+    unsigned char* out = png->data() + start;
+    memcpy(out, header, headerLength);
+    idatLength = PngDeflate(filtered, filteredLength, level, out + headerLength + 8, bound);
+    encoded = idatLength != 0;
+    if (encoded) {
+      size_t length = headerLength + PngFrameChunk(out + headerLength, "IDAT", idatLength);
+      length += PngFrameChunk(out + length, "IEND", 0);
+      png->resize(start + length);
+    }
+  } catch (const std::bad_alloc&) {
+    encoded = 0;
+  }
+  free(filtered);
+  if (!encoded) {
+    png->resize(start);
+    *reason = NO_MEMORY_TEXT;
+  }
   return encoded;
 }

@@ -1,4 +1,5 @@
-// Encoding a picture as a PNG file in memory, row by row, with libpng and zlib.
+// Encoding a picture as a PNG file in memory: the project's own rows, filters and chunks over
+// the deflater of png_deflate.h.
 #pragma once
 
 #include <stddef.h>
@@ -30,7 +31,8 @@ struct PngPicture {
   size_t rowScratchSize;
 };
 
-// Appends the whole PNG file of picture to *png, deflated at level (0 to 9) with the filters
-// libpng chooses row by row. Returns 0 with *reason set when it cannot.
+// Appends the whole PNG file of picture to *png, deflated at level (0 to 9), with a filter chosen
+// for each row of an RGB picture. Holds the filtered image and the file at once: about twice the
+// picture's bytes. Returns 0 with *reason set, *png as it was, when it cannot.
 int PngEncode(const PngPicture& picture, int level, std::vector<unsigned char>* png,
               std::string* reason);
