@@ -43,8 +43,11 @@ int EGNpackParsed(const unsigned char* data, size_t length, int set, int longFor
       static_cast<unsigned char*>(malloc(EGN_LONG_HEADER_SIZE + length + flagBytes));
   uint32_t* trace = static_cast<uint32_t*>(malloc((length + 1) * sizeof(uint32_t)));
   int ok = out != nullptr && trace != nullptr;
-  if (ok && set == EGN_SET_AUTO) ok = EGNchooseSet(data, length, &set);
-  if (ok) ok = EGNparseData(data, length, set, parse, trace);
+  // The choice's optimal parse of a whole input is the one packing would search for again.
+  int traced = 0;
+  if (ok && set == EGN_SET_AUTO)
+    ok = EGNchooseSet(data, length, &set, parse == EGN_PARSE_OPTIMAL ? trace : nullptr, &traced);
+  if (ok && !traced) ok = EGNparseData(data, length, set, parse, trace);
   if (ok) {
     int useLong = longForm || length >= EGN_SHORT_SIZE_LIMIT;
     size_t headerLength = EGNwriteHeader(out, static_cast<uint32_t>(length), set, useLong);

@@ -2,6 +2,8 @@
 #include "egn/pack/pack_choose.h"
 
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "egn/codec/egn_format.h"
 #include "egn/pack/pack_match.h"
@@ -12,13 +14,20 @@
 // bytes before it as history, so its matches are those of the whole input.
 static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 64, CHOICE_FRACTION = 16;
 
-int EGNchooseSet(const unsigned char* data, size_t length, int* set) {
+int EGNchooseSet(const unsigned char* data, size_t length, int* set, uint32_t* trace, int* traced) {
   EGNmatcher matcher;
   EGNpath paths[EGN_SET_COUNT];
   int made = 0;
+  // The ten traces of a whole input, one after another; without the memory, costs alone.
+  uint32_t* traces = nullptr;
+  if (trace != nullptr && length <= CHOICE_WHOLE) {
+    traces = static_cast<uint32_t*>(malloc(EGN_SET_COUNT * (length + 1) * sizeof(uint32_t)));
+  }
+  *traced = 0;
   int ok = EGNmatcherInit(&matcher, data, length, (1u << MATCH_WINDOW_COUNT) - 1);
   while (ok && made < EGN_SET_COUNT) {
-    ok = EGNpathInit(&paths[made], made, nullptr);
+    uint32_t* own = traces != nullptr ? traces + static_cast<size_t>(made) * (length + 1) : nullptr;
+    ok = EGNpathInit(&paths[made], made, own);
     made += ok;
   }
   if (ok) {
@@ -53,8 +62,14 @@ int EGNchooseSet(const unsigned char* data, size_t length, int* set) {
         *set = candidate;
       }
     }
+    if (traces != nullptr) {
+      memcpy(trace, traces + static_cast<size_t>(*set) * (length + 1),
+             (length + 1) * sizeof(uint32_t));
+      *traced = 1;
+    }
   }
   for (int i = 0; i < made; i++) EGNpathFree(&paths[i]);
   EGNmatcherFree(&matcher);
+  free(traces);
   return ok;
 }

@@ -299,7 +299,11 @@ TEST(EgnPack, ChosenSetPacksSmallest) {
       best = std::min(best, Packed(data, set, EGN_PARSE_OPTIMAL, &chosen).size());
     // Small inputs are costed whole, so the choice is the best of the ten; large ones on samples,
     // within half a per cent of it.
-    size_t automatic = Packed(data, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen).size();
+    std::vector<unsigned char> chosenFile = Packed(data, EGN_SET_AUTO, EGN_PARSE_OPTIMAL, &chosen);
+    size_t automatic = chosenFile.size();
+    // The parse the choice traced for a small input is the chosen set's own, byte for byte.
+    int again = -1;
+    EXPECT_EQ(chosenFile, Packed(data, chosen, EGN_PARSE_OPTIMAL, &again)) << data.size();
     if (data.size() <= 64 * 1024)
       EXPECT_EQ(automatic, best) << data.size() << " bytes, set " << chosen;
     else

@@ -2,6 +2,8 @@
 // fail while the others go on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 
 #include "egn/pack/egn_pack.h"
@@ -144,6 +146,21 @@ TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
   EXPECT_EQ(ReadFileBytes(folder.Path("plain")), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// A file over the 4 GiB - 1 bytes an EGN header can give is refused from its length alone: the
+// sparse file is never read, which under a 256 MiB address-space limit it could not be.
+TEST(EgntoolPackUnpack, InputOverTheFormatsLargestIsRefusedBeforeItIsRead) {
+  ScratchFolder folder;
+  std::string source = folder.Path("huge.bmp");
+  WriteFileBytes(source, {'B', 'M'});
+  ASSERT_EQ(truncate(source.c_str(), off_t{1} << 32), 0);
+  ToolRun run = RunProgram(
+      "sh", {"-c", "ulimit -v 262144; exec " EGNTOOL_PATH " pack -q '" + source + "'"}, "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "egntool: " + source + ": it is larger than an EGN file can hold (4 GiB - 1 bytes)\n");
+  EXPECT_EQ(FolderNames(folder.path), std::vector<std::string>{"huge.bmp"});
 }
 
 }  // namespace

@@ -2,38 +2,30 @@
 #include "tools/egntool/cmd_pack.h"
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "egn/pack/egn_pack.h"
-#include "surface/bmp_intake.h"
+#include "surface/bmp_layout.h"
 #include "tools/egntool/file_io.h"
-#include "tools/egntool/picture_load.h"
 
-// Runs the viewer's intake on data: a file packed from a BMP image it refuses would be a picture
-// nobody can show. Returns the intake's reason, empty when it accepts the image.
-static std::string PackIntakeRefusal(const std::vector<unsigned char>& data) {
-  ZBimage image;
-  memset(&image, 0, sizeof image);
-  PictureBeginWork();
-  std::string refusal;
-  if (!ZBmake2(nullptr, &image, data.data(), data.size(), 0)) refusal = PictureTakeMessages();
-  ZBfree(nullptr, &image);
-  return refusal;
-}
+// The most an EGN header can give as the expanded size.
+static const uint64_t PACK_LARGEST_INPUT = 0xFFFFFFFFu;
+static const char PACK_TOO_LARGE[] = "it is larger than an EGN file can hold (4 GiB - 1 bytes)";
 
 static int PackFile(const std::string& source, const std::string& output, int set, int longForm,
                     EGNparse parse, std::string* reason, std::string* warning) {
-  std::vector<unsigned char> data;
-  if (!ReadWholeFile(source, &data, reason)) return 0;
-  if (static_cast<uint64_t>(data.size()) > 0xFFFFFFFFu) {
-    *reason = "it is larger than an EGN file can hold (4 GiB - 1 bytes)";
-    return 0;
-  }
-  std::string refusal = PackIntakeRefusal(data);
-  if (!refusal.empty()) *warning = "packed, but the viewer will not show it: " + refusal;
+  unsigned char* data = nullptr;
+  size_t length = 0;
+  if (!ReadWholeFile(source, PACK_LARGEST_INPUT, PACK_TOO_LARGE, &data, &length, reason)) return 0;
+  // A file packed from a BMP image the viewer refuses would be a picture nobody can show.
+  BmpFileLayout layout;
+  BmpFault fault = BmpReadLayout(data, length, &layout);
+  if (fault != BMP_FAULT_NONE)
+    *warning = std::string("packed, but the viewer will not show it: ") + BmpFaultText(fault);
   unsigned char* file = nullptr;
   size_t fileLength = 0;
-  if (!EGNpackParsed(data.data(), data.size(), set, longForm, parse, &file, &fileLength)) {
+  int packed = EGNpackParsed(data, length, set, longForm, parse, &file, &fileLength);
+  free(data);
+  if (!packed) {
     *reason = "not enough memory to pack it";
     return 0;
   }

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/file_read.h"
 #include "base/file_replace.h"
 
 // what, followed by the system's reason when there is one.
@@ -17,9 +16,27 @@ static std::string FileFailure(const std::string& what, int error) {
   return error ? what + ": " + strerror(error) : what;
 }
 
+// Reads length bytes from fd into buffer; 1 when all of them came, and no byte after them.
+static int ReadExactly(int fd, unsigned char* buffer, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    ssize_t got = read(fd, buffer + done, length - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    done += static_cast<size_t>(got);
+  }
+  unsigned char beyond;
+  ssize_t got;
+  do {
+    got = read(fd, &beyond, 1);
+  } while (got < 0 && errno == EINTR);
+  return got == 0;
+}
+
 // Only a regular file is read: a pipe could keep the reader waiting forever, and a device could
 // be endless. Opening does not wait for a pipe's writer.
-int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std::string* reason) {
+int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarge,
+                  unsigned char** data, size_t* length, std::string* reason) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     *reason = FileFailure("cannot open it", errno);
@@ -31,23 +48,31 @@ int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std
     *reason = path + " is not a regular file";
     return 0;
   }
-  FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    *reason = FileFailure("cannot open it", errno);
+  uint64_t size = static_cast<uint64_t>(status.st_size);
+  if (size > largest || size >= SIZE_MAX) {
     close(fd);
+    *reason = tooLarge;
     return 0;
   }
-  unsigned char* bytes;
-  size_t length;
-  int read = FileReadStream(file, &bytes, &length);
+  // One byte more than the file, so that an empty file needs no special case.
+  unsigned char* bytes = static_cast<unsigned char*>(malloc(static_cast<size_t>(size) + 1));
+  if (bytes == nullptr) {
+    close(fd);
+    *reason = FileFailure("cannot read it", ENOMEM);
+    return 0;
+  }
+  errno = 0;
+  int whole = ReadExactly(fd, bytes, static_cast<size_t>(size));
   int error = errno;
-  fclose(file);
-  if (!read) {
-    *reason = FileFailure("cannot read it", error);
+  close(fd);
+  if (!whole) {
+    free(bytes);
+    *reason = error != 0 ? FileFailure("cannot read it", error)
+                         : "cannot read it: its length changed while it was read";
     return 0;
   }
-  data->assign(bytes, bytes + length);
-  free(bytes);
+  *data = bytes;
+  *length = static_cast<size_t>(size);
   return 1;
 }
 

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
 
-// Reads the whole file at path. Returns 0 with *reason set when it cannot be read.
-int ReadWholeFile(const std::string& path, std::vector<unsigned char>* data, std::string* reason);
+// Reads the whole regular file at path into one new malloc'd buffer of its length as fstat gives
+// it, which the caller frees: no copy, no growing. A file longer than largest bytes is refused with
+// tooLarge as the reason before any of it is read. Returns 1 with *data and *length set; 0 with
+// *reason set and nothing allocated when it cannot be read whole, also when its length changes
+// while it is read.
+int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarge,
+                  unsigned char** data, size_t* length, std::string* reason);
 
 // Writes length bytes as the file at path, replacing it only once all are written. Returns 0 with
 // *reason set, the target untouched, on failure.
