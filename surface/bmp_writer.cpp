@@ -105,12 +105,21 @@ static RowConversion RowConversionOf(const ZBimage* image, int outBits) {
   return conversion;
 }
 
-static void ConvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565) {
+// The save's table puts each channel at the top of its byte and leaves the low bits 0 (white is
+// 248, 248, 248 in 5-5-5); the colours shown repeat the channel's top bits there, as the screen
+// widens them (white is 255, 255, 255).
+static unsigned char Widened(unsigned top, int bits, int shown) {
+  return static_cast<unsigned char>(shown ? top | top >> bits : top);
+}
+
+static void ConvertRow16(unsigned char* out, const unsigned char* in, int32_t width, int is565,
+                         int shown) {
+  int greenBits = is565 ? 6 : 5;
   for (int32_t x = 0; x < width; x++, in += 2, out += 3) {
     unsigned v = static_cast<unsigned>(in[0] | in[1] << 8);
-    out[0] = static_cast<unsigned char>((v & 0x1F) << 3);
-    out[1] = static_cast<unsigned char>(is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8);
-    out[2] = static_cast<unsigned char>(is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8);
+    out[0] = Widened((v & 0x1F) << 3, 5, shown);
+    out[1] = Widened(is565 ? (v >> 3) & 0xFC : (v >> 2) & 0xF8, greenBits, shown);
+    out[2] = Widened(is565 ? (v >> 8) & 0xF8 : (v >> 7) & 0xF8, 5, shown);
   }
 }
 
@@ -125,11 +134,11 @@ static void ConvertRowByMasks(unsigned char* out, const unsigned char* in, int32
 }
 
 static void ConvertRow(unsigned char* out, const unsigned char* in, int32_t width,
-                       const RowConversion* conversion) {
+                       const RowConversion* conversion, int shown) {
   if (conversion->reading == READ_MASKS) {
     ConvertRowByMasks(out, in, width, conversion);
   } else {
-    ConvertRow16(out, in, width, conversion->reading == READ_565);
+    ConvertRow16(out, in, width, conversion->reading == READ_565, shown);
   }
 }
 
@@ -139,10 +148,10 @@ int ZBconverts(const ZBimage* image) {
 
 int ZBconvertedBits(const ZBimage* image) { return image->bitCount == 16 ? 24 : 32; }
 
-void ZBconvertPixels(const ZBimage* image, unsigned char* out, const unsigned char* in,
-                     int32_t count, int outBits) {
+void ZBconvertPixelsShown(const ZBimage* image, unsigned char* out, const unsigned char* in,
+                          int32_t count, int outBits) {
   RowConversion conversion = RowConversionOf(image, outBits);
-  ConvertRow(out, in, count, &conversion);
+  ConvertRow(out, in, count, &conversion, 1);
 }
 
 // Writes the image converted row by row into ZBconvertedBits bits a pixel, BI_RGB; the record is
@@ -174,7 +183,7 @@ static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
   size_t inStride = static_cast<size_t>(ZBstride(image->width, image->bitCount));
   int written = WriteHeaders(&replace, &info, BMP_HEADERS_SIZE);
   for (int32_t y = 0; written && y < image->height; y++) {
-    ConvertRow(rowBuffer, ZBfileRow(image, inStride, y), image->width, &conversion);
+    ConvertRow(rowBuffer, ZBfileRow(image, inStride, y), image->width, &conversion, 0);
     written = FileReplaceWrite(&replace, rowBuffer, static_cast<size_t>(outStride));
   }
   free(rowBuffer);

@@ -18,7 +18,10 @@ const unsigned char* ZBfileRow(const ZBimage* image, size_t stride, int32_t y);
 int ZBconverts(const ZBimage* image);
 // The bits a pixel of the file ZBsave writes for a converted image: 24 for 16 bits, 32 for 32.
 int ZBconvertedBits(const ZBimage* image);
-// Converts count pixels of a converted image at in to blue, green, red pixels at out as ZBsave
-// writes them: 3 bytes each for outBits 24, and a 0 byte after them for 32.
-void ZBconvertPixels(const ZBimage* image, unsigned char* out, const unsigned char* in,
-                     int32_t count, int outBits);
+// Converts count pixels of a converted image at in to blue, green, red pixels at out, 3 bytes
+// each for outBits 24 and a 0 byte after them for 32, in the colours the screen shows: as ZBsave
+// writes them, but the 5-5-5 and 5-6-5 channels widened by bit replication (white 255, 255, 255)
+// where the save's table leaves the low bits 0. For PNG files and thumbnails, which no one
+// compares with saved BMP files.
+void ZBconvertPixelsShown(const ZBimage* image, unsigned char* out, const unsigned char* in,
+                          int32_t count, int outBits);

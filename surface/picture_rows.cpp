@@ -1,4 +1,4 @@
-// The picture's rows top row first: the BMP save's rows, and the colours they show.
+// The picture's rows top row first: the BMP save's rows, and the colours the screen shows.
 #include "surface/picture_rows.h"
 
 #include "surface/bmp_writer.h"
@@ -8,12 +8,18 @@ const unsigned char* PictureRow(const ZBimage& image, uint32_t y) {
   return ZBfileRow(&image, stride, image.height - 1 - static_cast<int32_t>(y));
 }
 
+const unsigned char* PictureRowShown(const ZBimage& image, uint32_t y, unsigned char* scratch) {
+  if (!ZBconverts(&image)) return PictureRow(image, y);
+  ZBconvertPixelsShown(&image, scratch, PictureRow(image, y), image.width, ZBconvertedBits(&image));
+  return scratch;
+}
+
 void PictureRunBgr(const ZBimage& image, uint32_t y, uint32_t x, uint32_t count,
                    unsigned char* bgr) {
   const unsigned char* row = PictureRow(image, y);
   size_t bits = static_cast<size_t>(image.bitCount);
   if (ZBconverts(&image)) {
-    ZBconvertPixels(&image, bgr, row + x * (bits / 8), static_cast<int32_t>(count), 24);
+    ZBconvertPixelsShown(&image, bgr, row + x * (bits / 8), static_cast<int32_t>(count), 24);
     return;
   }
   if (bits >= 24) {

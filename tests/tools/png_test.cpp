@@ -1,6 +1,7 @@
 // egntool convert --to png and thumbnail end to end: every kind of picture gives a PNG file that
-// pngcheck passes and ImageMagick reads as exactly the pixels of the BMP file convert writes;
-// thumbnails are area averages that fit the size and are never enlarged.
+// pngcheck passes and ImageMagick reads as exactly the pixels of the BMP file convert writes,
+// but 16-bit pictures in the colours shown (the BMP file keeps the save's table); thumbnails are
+// area averages that fit the size and are never enlarged.
 #include <stdint.h>
 
 #include <string>
@@ -57,27 +58,46 @@ void ExpectSamePixels(const Pixels& actual, const Pixels& expected) {
   EXPECT_TRUE(actual.rgb == expected.rgb);
 }
 
+// How the PNG's colours stand to the BMP file's: the same, or 16-bit channels widened by bit
+// replication where the save's table leaves their low bits 0.
+enum Widening { SAME, WIDEN_555, WIDEN_565 };
+
 struct PngKindCase {
   const char* name;
   std::vector<std::string> magick;  // ImageMagick's arguments before the output; empty: BMP_KINDS
   int bitDepth, colourType;         // expected in the PNG header (3 palette, 2 RGB)
+  Widening widening;
 };
 
 const PngKindCase PNG_KINDS[] = {
-    {"rose8", {"rose:", "-type", "palette", "-compress", "none", "BMP3:"}, 8, 3},
-    {"logo4", {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "BMP3:"}, 4, 3},
-    {"rose24", {"rose:", "BMP3:"}, 8, 2},
-    {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}, 8, 2},
-    {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}, 8, 2},
-    {"rose4444", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB4444", "BMP:"}, 8, 2},
-    {"bits2_w5", {}, 2, 3},
-    {"bits4_w1", {}, 4, 3},
-    {"bits8_v4_topdown", {}, 8, 3},
-    {"bits16_rgb_w5", {}, 8, 2},
-    {"bits16_555_v4_topdown", {}, 8, 2},
-    {"bits24_w1_topdown", {}, 8, 2},
-    {"bits32_fields", {}, 8, 2},
+    {"rose8", {"rose:", "-type", "palette", "-compress", "none", "BMP3:"}, 8, 3, SAME},
+    {"logo4",
+     {"logo:", "-resize", "41x23", "-colors", "16", "-type", "palette", "BMP3:"},
+     4,
+     3,
+     SAME},
+    {"rose24", {"rose:", "BMP3:"}, 8, 2, SAME},
+    {"rose565", {"rose:", "-define", "bmp:subtype=RGB565", "BMP:"}, 8, 2, WIDEN_565},
+    {"rose32", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB8888", "BMP:"}, 8, 2, SAME},
+    {"rose4444", {"rose:", "-alpha", "set", "-define", "bmp:subtype=ARGB4444", "BMP:"}, 8, 2, SAME},
+    {"bits2_w5", {}, 2, 3, SAME},
+    {"bits4_w1", {}, 4, 3, SAME},
+    {"bits8_v4_topdown", {}, 8, 3, SAME},
+    {"bits16_rgb_w5", {}, 8, 2, WIDEN_555},
+    {"bits16_555_v4_topdown", {}, 8, 2, WIDEN_555},
+    {"bits24_w1_topdown", {}, 8, 2, SAME},
+    {"bits32_fields", {}, 8, 2, SAME},
 };
+
+// The BMP file's pixels as the PNG file holds them.
+Pixels Widened(Pixels pixels, Widening widening) {
+  if (widening == SAME) return pixels;
+  for (size_t i = 0; i < pixels.rgb.size(); i++) {
+    int bits = widening == WIDEN_565 && i % 3 == 1 ? 6 : 5;
+    pixels.rgb[i] = static_cast<unsigned char>(pixels.rgb[i] | pixels.rgb[i] >> bits);
+  }
+  return pixels;
+}
 
 std::vector<unsigned char> KindBmp(const PngKindCase& kind, const ScratchFolder& folder) {
   if (!kind.magick.empty()) {
@@ -117,7 +137,98 @@ TEST(ConvertPng, EveryKindHoldsThePixelsOfTheBmpOutput) {
     EXPECT_EQ(bytes[24], kind.bitDepth);
     EXPECT_EQ(bytes[25], kind.colourType);
     ExpectSamePixels(MagickPixels(png),
-                     BmpPixels(ReadFileBytes(folder.Path(std::string(kind.name) + ".BMP"))));
+                     Widened(BmpPixels(ReadFileBytes(folder.Path(std::string(kind.name) + ".BMP"))),
+                             kind.widening));
+  }
+}
+
+// One row of 16-bit pixels, 5-5-5 (BI_RGB) or 5-6-5 (BI_BITFIELDS), as a BMP file image.
+std::vector<unsigned char> Row16Bmp(const std::vector<uint16_t>& pixels, int is565) {
+  uint32_t masksSize = is565 ? 12 : 0;
+  uint32_t stride = (static_cast<uint32_t>(pixels.size()) * 2 + 3) / 4 * 4;
+  uint32_t offBits = 54 + masksSize;
+  std::vector<unsigned char> bmp;
+  auto le = [&bmp](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) bmp.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  le('B' | 'M' << 8, 2);
+  le(offBits + stride, 4);
+  le(0, 4);
+  le(offBits, 4);
+  le(40, 4);
+  le(static_cast<uint32_t>(pixels.size()), 4);
+  le(1, 4);
+  le(1, 2);
+  le(16, 2);
+  le(is565 ? 3 : 0, 4);
+  le(stride, 4);
+  le(0, 16);
+  if (is565) {
+    le(0xF800, 4);
+    le(0x07E0, 4);
+    le(0x001F, 4);
+  }
+  for (uint16_t pixel : pixels) le(pixel, 2);
+  bmp.resize(offBits + stride, 0);
+  return bmp;
+}
+
+// 16-bit pixels: the BMP file keeps the save's table (low bits 0), the PNG file the colours shown
+// (bit replication), the RGB of each as red, green, blue.
+TEST(ConvertPng, SixteenBitPixelsSaveTheTableAndShowTheWidenedColours) {
+  struct Case {
+    uint16_t pixel;
+    uint32_t bmp, png;
+  };
+  const struct {
+    const char* name;
+    int is565;
+    std::vector<Case> cases;
+  } tables[] = {
+      {"555",
+       0,
+       {{0x0000, 0x000000, 0x000000},
+        {0x7FFF, 0xF8F8F8, 0xFFFFFF},
+        {0xFFFF, 0xF8F8F8, 0xFFFFFF},
+        {0x4210, 0x808080, 0x848484},
+        {0x7C00, 0xF80000, 0xFF0000},
+        {0x03E0, 0x00F800, 0x00FF00},
+        {0x001F, 0x0000F8, 0x0000FF}}},
+      {"565",
+       1,
+       {{0x0000, 0x000000, 0x000000},
+        {0x7FFF, 0x78FCF8, 0x7BFFFF},
+        {0xFFFF, 0xF8FCF8, 0xFFFFFF},
+        {0x4210, 0x404080, 0x424184},
+        {0xF800, 0xF80000, 0xFF0000},
+        {0x07E0, 0x00FC00, 0x00FF00},
+        {0x001F, 0x0000F8, 0x0000FF}}},
+  };
+  ScratchFolder folder;
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.name);
+    std::vector<uint16_t> pixels;
+    for (const Case& c : table.cases) pixels.push_back(c.pixel);
+    std::string egn = folder.Write(std::string("row") + table.name + ".egn",
+                                   PackedEgn(Row16Bmp(pixels, table.is565), 0, 0));
+    for (const char* to : {"bmp", "png"}) {
+      ToolRun run = RunEgntool({"convert", "-q", "--to", to, egn});
+      ASSERT_EQ(run.status, 0) << run.err;
+    }
+    std::vector<unsigned char> bmp =
+        ReadFileBytes(folder.Path(std::string("row") + table.name + ".BMP"));
+    ASSERT_EQ(bmp.size(), 54 + (pixels.size() * 3 + 3) / 4 * 4);
+    EXPECT_EQ(ReadLE16(&bmp[28]), 24);
+    Pixels png = MagickPixels(folder.Path(std::string("row") + table.name + ".png"));
+    ASSERT_EQ(png.rgb.size(), pixels.size() * 3);
+    for (size_t i = 0; i < table.cases.size(); i++) {
+      const Case& c = table.cases[i];
+      SCOPED_TRACE(c.pixel);
+      const unsigned char* saved = &bmp[54 + 3 * i];
+      EXPECT_EQ(static_cast<uint32_t>(saved[2] << 16 | saved[1] << 8 | saved[0]), c.bmp);
+      const unsigned char* shown = &png.rgb[3 * i];
+      EXPECT_EQ(static_cast<uint32_t>(shown[0] << 16 | shown[1] << 8 | shown[2]), c.png);
+    }
   }
 }
 

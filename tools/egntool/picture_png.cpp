@@ -1,4 +1,5 @@
-// The picture in the image record as PNG: the rows of its BMP save, top row first.
+// The picture in the image record as PNG: the rows of its BMP save, top row first, in the colours
+// the screen shows.
 #include "tools/egntool/picture_png.h"
 
 #include "surface/bmp_writer.h"
@@ -6,10 +7,7 @@
 #include "tools/egntool/png_encode.h"
 
 static const unsigned char* PicturePngRow(const void* source, uint32_t y, unsigned char* scratch) {
-  const ZBimage& image = *static_cast<const ZBimage*>(source);
-  if (!ZBconverts(&image)) return PictureRow(image, y);
-  ZBconvertPixels(&image, scratch, PictureRow(image, y), image.width, ZBconvertedBits(&image));
-  return scratch;
+  return PictureRowShown(*static_cast<const ZBimage*>(source), y, scratch);
 }
 
 int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
