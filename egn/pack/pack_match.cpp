@@ -144,6 +144,38 @@ static size_t EGNmatchLength(const unsigned char* a, const unsigned char* b, siz
   return length;
 }
 
+// The number of bytes equal to value from p on (at most limit), and the number just before p (at
+// most limit, reading back from p - 1).
+static size_t EGNrunAfter(const unsigned char* p, unsigned char value, size_t limit) {
+  size_t length = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint64_t repeated = value * 0x0101010101010101u;
+  while (length + 8 <= limit) {
+    uint64_t x;
+    memcpy(&x, p + length, 8);
+    if (x != repeated) return length + static_cast<size_t>(__builtin_ctzll(x ^ repeated) >> 3);
+    length += 8;
+  }
+#endif
+  while (length < limit && p[length] == value) length++;
+  return length;
+}
+
+static size_t EGNrunBefore(const unsigned char* p, unsigned char value, size_t limit) {
+  size_t length = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const uint64_t repeated = value * 0x0101010101010101u;
+  while (length + 8 <= limit) {
+    uint64_t x;
+    memcpy(&x, p - length - 8, 8);
+    if (x != repeated) return length + static_cast<size_t>(__builtin_clzll(x ^ repeated) >> 3);
+    length += 8;
+  }
+#endif
+  while (length < limit && p[-1 - static_cast<ptrdiff_t>(length)] == value) length++;
+  return length;
+}
+
 // The limit of a match in window w at a position with left bytes after it.
 static size_t EGNwindowLimit(const EGNmatcher* matcher, int window, size_t left) {
   return matcher->cap[window] < left ? matcher->cap[window] : left;
@@ -248,17 +280,46 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
     const size_t reach = EGNwindowSize(matcher->hashFirst);
     uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
+    // Where one byte repeats, every position of a run of it shares the hash. Of one earlier run
+    // only the start whose bytes to the run's end are as many as here can give a longer match than
+    // the run here does at offset 1; the others give that match or less. So each run is tried once,
+    // there or at offset 1, and the walk goes on before its first position.
+    const unsigned char repeated = text[here];
+    const int inRun =
+        text[here - 1] == repeated && text[here + 1] == repeated && text[here + 2] == repeated;
+    const size_t runHere = inRun ? EGNrunAfter(text + here, repeated, left) : 0;
     // The chains are ordered newest first; an entry of previous is overwritten only by a position
     // a whole largest window later, so every link read within the window is current.
-    for (int steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
+    for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
       const size_t distance = EGNchainDistance(here, entry);
       if (distance > reach) break;
-      const size_t start = here - distance;
-      const int top = EGNoffsetWindow(distance);
+      size_t start = here - distance;
+      const size_t startsRun = inRun && text[start] == repeated && text[start + 1] == repeated &&
+                               text[start + 2] == repeated;
+      size_t next = start;
+      if (startsRun) {
+        // The run's positions before start are the chain's next entries: they count as steps.
+        const size_t end =
+            start + 3 >= here
+                ? here
+                : start + 3 + EGNrunAfter(text + start + 3, repeated, here - start - 3);
+        const size_t first = start - EGNrunBefore(text + start, repeated, reach - distance);
+        next = first;
+        steps += start - first;
+        if (end < here) {
+          // An earlier run: tried where its bytes to its end are as many as here, if it has them.
+          if (end - first < runHere) {
+            entry = matcher->previous[next & MATCH_ZEROS];
+            continue;
+          }
+          start = end - runHere;
+        }
+      }
+      const int top = EGNoffsetWindow(here - start);
       if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&
           EGNmatcherFull(matcher, 0, hashLast, left))
         break;
-      entry = matcher->previous[start & MATCH_ZEROS];
+      entry = matcher->previous[next & MATCH_ZEROS];
     }
   }
   return found;

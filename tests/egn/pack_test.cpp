@@ -255,6 +255,25 @@ TEST(EgnPack, OptimalParseIsTheShortestStream) {
     }
 }
 
+TEST(EgnPack, OptimalParseOfRunsIsTheShortestStream) {
+  // Runs of one byte, where the match search passes over whole runs of equal hashes at once: a
+  // run here and earlier runs of the same byte, longer, shorter and as long, with other bytes
+  // between them that an earlier run's end may or may not share.
+  std::mt19937 random(23);
+  for (int set = 0; set < EGN_SET_COUNT; set++)
+    for (int round = 0; round < 40; round++) {
+      std::vector<unsigned char> data;
+      while (data.size() < 40) {
+        const unsigned char byte = static_cast<unsigned char>(random() % 3 * 0x21);
+        data.insert(data.end(), 1 + random() % 9, byte);
+      }
+      SCOPED_TRACE("set " + std::to_string(set) + ", data " + ::testing::PrintToString(data));
+      int chosen = 0;
+      EXPECT_EQ(StreamLength(Packed(data, set, EGN_PARSE_OPTIMAL, &chosen)),
+                (ExhaustiveBits(data, set) + 7) / 8);
+    }
+}
+
 TEST(EgnPack, LastMatchMayRunPastTheEnd) {
   // Sets 8 and 9 take matches of 4 bytes and more: the last 3 (or 2) bytes are one match, offset
   // 4, whose last bytes lie past the end; set 0 takes the 3 as a match of its own length.
