@@ -5,7 +5,8 @@ usage: make_corpus.py EGNTOOL
 
 BMP images of every bit count and header kind the intake knows, those images packed into EGN
 files by the project's own encoder (egntool pack) with several parameter sets and both header
-forms, byte strings for the encoder, and the paths of the naming rules in both code pages.
+forms, byte strings for the encoder, the paths of the naming rules in both code pages, and run-length
+coded pictures of extreme widths for the thumbnail path.
 """
 import os
 import struct
@@ -107,6 +108,24 @@ PATH_SEEDS = {
     'utf8': path_seed(0, -1, 0, 'C:\\データ\\古い.BMP'.encode(), '/home/絵/画像.EGN'.encode()),
 }
 
+def thumbnail_seed(chosen_width, rle4, height, size, runs):
+    """The thumbnail target's input: the width chosen, RLE4 or RLE8 and the height in one byte, the
+    thumbnail's size less 1, then the runs."""
+    return struct.pack('<IBB', chosen_width, (1 if rle4 else 0) | (height - 1) << 1, size - 1) + runs
+
+
+# The widest pictures of one and of four rows, and narrow ones; runs, absolute runs, moves, ends.
+THUMBNAIL_SEEDS = {
+    'rle4_widest_row': thumbnail_seed(524287, True, 1, 256, bytes((254, 0x12)) * 4 +
+                                      bytes((0, 2, 255, 0)) * 2 + bytes((9, 0x3F, 0, 0, 0, 1))),
+    'rle8_widest_four_rows': thumbnail_seed(65535, False, 4, 32, bytes((200, 7, 0, 0)) +
+                                            bytes((0, 5, 1, 2, 3, 4, 5, 0, 0, 0)) +
+                                            bytes((0, 2, 100, 1, 255, 9, 0, 1))),
+    'rle8_narrow': thumbnail_seed(2, False, 2, 1, bytes((3, 1, 0, 0, 2, 200, 0, 1))),
+    'rle4_wide_two_rows': thumbnail_seed(99999, True, 2, 64, bytes((254, 0xAB, 0, 0)) * 2 +
+                                         bytes((0, 1))),
+}
+
 PACK_SEEDS = {
     'empty_set0': b'\x00',
     'text_set3': b'\x03' + b'abracadabra, abracadabra, abracadabra',
@@ -131,6 +150,8 @@ def main():
         write('split_path', name, data)
     for name, data in PACK_SEEDS.items():
         write('egn_pack', name, data)
+    for name, data in THUMBNAIL_SEEDS.items():
+        write('thumbnail', name, data)
 
 
 if __name__ == '__main__':
