@@ -8,10 +8,9 @@
 #include "surface/bmp_format.h"
 #include "surface/bmp_layout.h"
 #include "surface/bmp_rle.h"
+#include "surface/surface_texts.h"
 
 static const char INTAKE_CAPTION[] = "Error!";
-static const char COMPATIBLE_DC_TEXT[] = "内部エラーです（CreateCompatibleDC in ZBmake2）";
-static const char DIB_SECTION_TEXT[] = "内部エラーです（CreateDIBSection in ZBmake2）";
 
 static int IntakeFail(HWND hwnd, const char* text) {
   ReportBox(hwnd, text, INTAKE_CAPTION, MB_ICONERROR);
@@ -77,7 +76,7 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   HDC windowDC = GetDC(hwnd);
   image->memDC = CreateCompatibleDC(windowDC);
   ReleaseDC(hwnd, windowDC);
-  if (image->memDC == nullptr) return IntakeFail(hwnd, COMPATIBLE_DC_TEXT);
+  if (image->memDC == nullptr) return IntakeFail(hwnd, NATIVE_TEXT(COMPATIBLE_DC_TEXT));
 
   void* bits = nullptr;
   image->dibSection = CreateDIBSection(image->memDC, reinterpret_cast<const BITMAPINFO*>(header),
@@ -85,7 +84,7 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   if (image->dibSection == nullptr) {
     DeleteDC(image->memDC);
     image->memDC = nullptr;
-    return IntakeFail(hwnd, DIB_SECTION_TEXT);
+    return IntakeFail(hwnd, NATIVE_TEXT(DIB_SECTION_TEXT));
   }
   image->bits = static_cast<unsigned char*>(bits);
   size_t stride = static_cast<size_t>(layout.stride);

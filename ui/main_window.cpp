@@ -11,15 +11,13 @@
 #include "ui/full_screen.h"
 #include "ui/paint.h"
 #include "ui/save_commands.h"
+#include "ui/ui_texts.h"
 #include "viewer/file_queue.h"
 #include "viewer/folder_listing.h"
 #include "viewer/shown_history.h"
 
 ZBimage currentImage;
 char openPath[PATH_BUFFER_SIZE];
-
-static const char OPEN_FILTER[] = "EGN file (*.EGN)\0*.EGN\0すべてのファイル\0*.*\0";
-static const char OPEN_TITLE[] = "ファイルを読み込む";
 
 enum { START_WIDTH = 640, START_HEIGHT = 480 };
 
@@ -85,7 +83,7 @@ static void RefreshAfterOptionChange(HWND hwnd) {
 
 static void LoadFileCommand(HWND hwnd) {
   OPENFILENAMEA dialog;
-  FileDialogSetup(&dialog, hwnd, OPEN_FILTER, openPath, OPEN_TITLE,
+  FileDialogSetup(&dialog, hwnd, NATIVE_TEXT(OPEN_FILTER), openPath, NATIVE_TEXT(OPEN_TITLE),
                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, "EGN");
   if (!GetOpenFileNameA(&dialog)) return;
   QueuePush(hwnd, openPath);

@@ -9,12 +9,11 @@
 #include "surface/bmp_writer.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
+#include "ui/ui_texts.h"
 #include "viewer/output_naming.h"
 
 char savePath[PATH_BUFFER_SIZE];
 
-static const char SAVE_FILTER[] = "BMP file\0*.BMP\0すべてのファイル\0*.*\0";
-static const char SAVE_TITLE[] = "ファイルにセーブ";
 static const char SAVE_DEFAULT_NAME[] = "dummy.bmp";
 
 // The proposed path: the folder of the last output (at first that of the last file opened, or
@@ -51,7 +50,7 @@ static void SaveWriteAndReport(HWND hwnd, ZBimage* image) {
 void SaveImage(HWND hwnd, ZBimage* image) {
   if (image->bitCount == 0 || !SaveProposePath(hwnd, image)) return;
   OPENFILENAMEA dialog;
-  FileDialogSetup(&dialog, hwnd, SAVE_FILTER, savePath, SAVE_TITLE,
+  FileDialogSetup(&dialog, hwnd, NATIVE_TEXT(SAVE_FILTER), savePath, NATIVE_TEXT(SAVE_TITLE),
                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "BMP");
   if (!GetSaveFileNameA(&dialog)) return;
   SaveWriteAndReport(hwnd, image);
