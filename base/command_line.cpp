@@ -1,6 +1,7 @@
 // The program's arguments: split and expanded as the Windows C runtime does, converted once.
 #include "base/command_line.h"
 
+#include "base/system_names.h"
 #include "platform/win32.h"
 
 #ifndef _WIN32
@@ -109,16 +110,11 @@ std::vector<std::wstring> CommandLineSplit(const wchar_t* commandLine) {
   return arguments;
 }
 
+// The argument exactly, or the short name of the file it names; one that neither holds keeps a
+// '?' for each character lost, so that it never opens another file.
 static std::string CommandToAnsi(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  UINT codePage = GetACP();
-  // Best-fit mappings would turn a character into a different one that might name another file.
-  DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  int length = static_cast<int>(text.size());
-  int size =
-      WideCharToMultiByte(codePage, flags, text.c_str(), length, nullptr, 0, nullptr, nullptr);
-  std::string converted(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(codePage, flags, text.c_str(), length, &converted[0], size, nullptr, nullptr);
+  std::string converted;
+  AnsiNameFromWide(text.c_str(), &converted);
   return converted;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/program_name.h"
 #include "base/report.h"
+#include "base/system_names.h"
 #include "base/text_compose.h"
 #include "ui/file_dialog.h"
 #include "ui/full_screen.h"
@@ -95,15 +96,18 @@ static void LoadFileCommand(HWND hwnd) {
 static void DropFiles(HWND hwnd, HDROP drop) {
   UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
   for (UINT index = 0; index < count; index++) {
-    // A path cut to fit would name another file: it is refused, named as far as it goes.
-    if (DragQueryFileA(drop, index, nullptr, 0) >= sizeof openPath) {
+    // A path cut to fit would name another file: it is refused, named as far as it goes. A name
+    // that cannot be held has been reported.
+    UINT length = DragQueryNameA(hwnd, drop, index, nullptr, 0);
+    if (length == 0) continue;
+    if (length >= sizeof openPath) {
       char shown[MESSAGE_BUFFER_SIZE / 2];
       DragQueryFileA(drop, index, shown, sizeof shown);
       ComposeText(messageBuffer, sizeof messageBuffer, "%s... is too long a path to open", shown);
       ShowError(hwnd, ERR_OTHER, messageBuffer);
       continue;
     }
-    DragQueryFileA(drop, index, openPath, sizeof openPath);
+    DragQueryNameA(hwnd, drop, index, openPath, sizeof openPath);
     QueuePath(hwnd, openPath);
   }
   MarkFolder(openPath, sizeof openPath);

@@ -4,6 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
 #include "ui/main_window.h"
 #include "ui/queue_paths.h"
 
@@ -50,10 +54,14 @@ static int ReadCommandLine(int argc, char** argv, char** paths, int* exitCode) {
 
 // The options are answered before any window exists, so they need no display.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR, int cmdShow) {
-  char** paths = static_cast<char**>(calloc(static_cast<size_t>(__argc) + 1, sizeof(char*)));
+  std::vector<std::string> arguments = CommandLineArguments(__argc, __argv);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(&argument[0]);
+  int argc = static_cast<int>(argv.size());
+  char** paths = static_cast<char**>(calloc(static_cast<size_t>(argc) + 1, sizeof(char*)));
   if (paths == nullptr) return 1;
   int exitCode = 0;
-  int count = ReadCommandLine(__argc, __argv, paths, &exitCode);
+  int count = ReadCommandLine(argc, argv.data(), paths, &exitCode);
   if (count >= 0) {
     HWND hwnd = CreateMainWindow(instance, prevInstance, cmdShow);
     if (hwnd != nullptr) {

@@ -6,6 +6,7 @@
 
 #include "base/path_separator.h"
 #include "base/report.h"
+#include "base/system_names.h"
 #include "base/text_compose.h"
 #include "viewer/file_queue.h"
 
@@ -89,7 +90,7 @@ static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list)
     return FOLDER_OUT_OF_MEMORY;
   }
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
+  HANDLE search = FindFirstNameA(hwnd, pattern, &found);
   free(pattern);
   if (search == INVALID_HANDLE_VALUE) return FOLDER_UNREADABLE;
   int complete = 1;
@@ -98,7 +99,7 @@ static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list)
       continue;
     }
     complete = NameListAdd(list, found.cFileName);
-  } while (complete && FindNextFileA(search, &found));
+  } while (complete && FindNextNameA(hwnd, search, &found));
   FindClose(search);
   if (!complete) {
     ShowError(hwnd, ERR_NOMEM, nullptr);
