@@ -100,12 +100,34 @@ int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 // layer's question about the same path is not asked twice.
 static gchar* confirmedPath;
 
-// The question of OFN_OVERWRITEPROMPT, captioned with the save dialog's title as on Windows.
+// Lines of the question: one line each, cut in the middle where they are longer than this. A
+// wrapped path of a deep folder would make the question taller than the screen.
+enum { QUESTION_WIDTH_CHARS = 70 };
+
+static void CutInTheMiddle(GtkWidget* widget, gpointer) {
+  if (!GTK_IS_LABEL(widget)) return;
+  GtkLabel* label = GTK_LABEL(widget);
+  gtk_label_set_line_wrap(label, FALSE);
+  gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_MIDDLE);
+  gtk_label_set_width_chars(label, QUESTION_WIDTH_CHARS / 2);
+  gtk_label_set_max_width_chars(label, QUESTION_WIDTH_CHARS);
+}
+
+// The question of OFN_OVERWRITEPROMPT, captioned with the save dialog's title as on Windows. It
+// names the file, then its folder, each on a line of its own.
 static int AskReplace(GtkWindow* parent, const char* title, const char* path) {
   char* shown = HostGtkText(path);
+  char* name = g_path_get_basename(shown);
+  char* folder = g_path_get_dirname(shown);
   GtkWidget* dialog =
       gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
-                             "%s already exists.\nDo you want to replace it?", shown);
+                             "%s already exists.\nDo you want to replace it?", name);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "in %s", folder);
+  gtk_container_foreach(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))),
+      CutInTheMiddle, nullptr);
+  g_free(folder);
+  g_free(name);
   g_free(shown);
   gtk_window_set_title(GTK_WINDOW(dialog), title);
   AddIcon(dialog, "dialog-warning");
