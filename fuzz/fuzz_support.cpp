@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/file_read.h"
+#include "egn/codec/egn_format.h"
 #include "platform/testing/headless_messages.h"
 #include "platform/testing/layer_testing.h"
 #include "surface/bmp_intake.h"
@@ -47,6 +48,17 @@ void FuzzWriteFile(const std::string& path, const unsigned char* data, size_t le
   FuzzCheck(file != nullptr, "cannot create a scratch file");
   FuzzCheck(length == 0 || fwrite(data, 1, length, file) == length, "cannot write a scratch file");
   FuzzCheck(fclose(file) == 0, "cannot close a scratch file");
+}
+
+static const uint64_t FUZZ_MOST_BYTES_PER_STREAM_BYTE = 1025;
+
+int FuzzClaimsTooMuch(const unsigned char* data, size_t size) {
+  unsigned char header[EGN_LONG_HEADER_SIZE] = {0};
+  size_t headerLength = size < sizeof header ? size : sizeof header;
+  memcpy(header, data, headerLength);
+  EGNheader parsed;
+  return EGNreadHeader(header, headerLength, &parsed) &&
+         parsed.size > FUZZ_MOST_BYTES_PER_STREAM_BYTE * size;
 }
 
 void FuzzDrainMessages(void) { HeadlessTakeMessages(); }

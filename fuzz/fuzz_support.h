@@ -16,6 +16,13 @@ std::string FuzzScratchPath(const char* name);
 // Writes length bytes as the file at path (the loader takes a path, not memory).
 void FuzzWriteFile(const std::string& path, const unsigned char* data, size_t length);
 
+// 1 when the EGN header at data claims more bytes than its size bytes could ever expand to. A
+// stream byte yields at most 1025 output bytes (the longest match, 2050 bytes, takes two), so a
+// larger size always runs out, on the path a smaller one that runs out takes; only the allocation
+// differs, and under the sanitizer a large one costs far more than the load. The loading targets
+// skip such inputs.
+int FuzzClaimsTooMuch(const unsigned char* data, size_t size);
+
 // Drops the message boxes recorded since the last call, so memory does not grow run after run.
 void FuzzDrainMessages(void);
 

@@ -5,8 +5,9 @@ usage: make_corpus.py EGNTOOL
 
 BMP images of every bit count and header kind the intake knows, those images packed into EGN
 files by the project's own encoder (egntool pack) with several parameter sets and both header
-forms, byte strings for the encoder, the paths of the naming rules in both code pages, and run-length
-coded pictures of extreme widths for the thumbnail path.
+forms (some of them for the gdk-pixbuf loader too), byte strings for the encoder, the paths of the
+naming rules in both code pages, and run-length coded pictures of extreme widths for the thumbnail
+path.
 """
 import os
 import struct
@@ -142,8 +143,12 @@ def main():
         write('bmp_intake', name + '.bmp', data)
         for set_index in (0, 4, 6, 9):
             long_form = set_index == 4
-            write('egn_load', '%s_set%d%s.egn' % (name, set_index, '_long' if long_form else ''),
-                  pack(egntool, data, set_index, long_form))
+            egn_name = '%s_set%d%s.egn' % (name, set_index, '_long' if long_form else '')
+            packed = pack(egntool, data, set_index, long_form)
+            write('egn_load', egn_name, packed)
+            # The gdk-pixbuf loader takes the same files, fed in pieces.
+            if set_index in (4, 9):
+                write('pixbuf_load', egn_name, packed)
     for name, data in RLE_SEEDS.items():
         write('bmp_intake', name + '.bmp', data)
     for name, data in PATH_SEEDS.items():

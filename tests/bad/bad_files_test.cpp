@@ -1,6 +1,7 @@
-// The bad-file suite: every file in outcomes.tsv is refused by the loader and by egntool convert
-// with its own message and leaves no output file, or, for the files in shown/, decodes to a
-// picture within its bounds and is converted; each frees every allocation and GDI object. The
+// The bad-file suite: every file in outcomes.tsv is refused by the loader, by egntool convert and
+// by the gdk-pixbuf loader with its own message and leaves no output file, or, for the files in
+// shown/, decodes to a picture within its bounds and is converted; each frees every allocation
+// and GDI object. The
 // files are tiny, and no one of them may make the system ask for much memory.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/pixbuf/pixbuf_egn.h"
 
 namespace {
 
@@ -104,6 +106,54 @@ TEST_P(BadFileTest, ConvertGivesItsOutcome) {
   EXPECT_EQ(TextLines(run.err),
             std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
   EXPECT_EQ(folder.Names(), std::vector<std::string>{FileName()});
+}
+
+// What gdk-pixbuf's loader gets from the file fed in pieces of piece bytes.
+struct PixbufOutcome {
+  int loaded;
+  std::string error;
+  int width, height;
+};
+
+void KeepPrepared(GdkPixbuf* pixbuf, GdkPixbufAnimation*, gpointer outcome) {
+  static_cast<PixbufOutcome*>(outcome)->width = gdk_pixbuf_get_width(pixbuf);
+  static_cast<PixbufOutcome*>(outcome)->height = gdk_pixbuf_get_height(pixbuf);
+}
+
+PixbufOutcome PixbufInPieces(const std::vector<unsigned char>& bytes, size_t piece) {
+  PixbufOutcome outcome = {0, std::string(), 0, 0};
+  PixbufEgnLoad load;
+  PixbufEgnBegin(&load, nullptr, KeepPrepared, nullptr, &outcome);
+  GError* error = nullptr;
+  int fed = 1;
+  for (size_t at = 0; fed && at < bytes.size(); at += piece) {
+    fed = PixbufEgnFeed(&load, bytes.data() + at, std::min(piece, bytes.size() - at), &error);
+  }
+  // gdk-pixbuf stops a load that refused a piece without asking for a second error.
+  outcome.loaded = PixbufEgnFinish(&load, fed ? &error : nullptr) && fed;
+  if (error != nullptr) outcome.error = error->message;
+  g_clear_error(&error);
+  return outcome;
+}
+
+TEST_P(BadFileTest, PixbufLoaderGivesItsOutcomeInAnyPieces) {
+  std::vector<unsigned char> bytes = ReadFileBytes(path);
+  for (size_t piece : {size_t(1), size_t(5), bytes.size() + 1}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    AllocResetCounts();
+    PixbufOutcome outcome = PixbufInPieces(bytes, piece);
+    EXPECT_LE(AllocLargest(), LARGEST_ALLOCATION);
+    EXPECT_EQ(AllocLive(), 0);
+    if (IsShown(GetParam())) {
+      EXPECT_EQ(outcome.loaded, 1);
+      EXPECT_EQ(outcome.error, "");
+      EXPECT_GT(outcome.width, 0);
+      continue;
+    }
+    EXPECT_EQ(outcome.loaded, 0);
+    EXPECT_EQ(outcome.width, 0);
+    EXPECT_EQ(outcome.error, MessageFor(GetParam(), PIXBUF_EGN_FILE_NAME));
+  }
 }
 
 std::string BadFileName(const ::testing::TestParamInfo<BadFile>& info) {
