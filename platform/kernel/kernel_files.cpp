@@ -54,7 +54,8 @@ static int Descriptor(HANDLE file) { return static_cast<int>(reinterpret_cast<in
 // Win32 opens no folder without backup semantics, never blocks in opening a pipe, and hands out
 // handles that a started program does not inherit. CREATE_NEW never reuses a name in any form;
 // FILE_FLAG_OPEN_REPARSE_POINT never goes through a link. A template gives the new file its
-// permission bits, the POSIX part of the attributes Win32 copies from it.
+// permission bits, the POSIX part of the attributes Win32 copies from it: the file is created with
+// them (less the umask), so that no other user can open it meanwhile, then given them exactly.
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                           DWORD creationDisposition, DWORD flagsAndAttributes,
                           HANDLE templateFile) {
@@ -80,7 +81,15 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
-  int fd = open(fileName, flags, 0666);
+  int fromTemplate = creationDisposition == CREATE_NEW && templateFile != nullptr &&
+                     templateFile != INVALID_HANDLE_VALUE;
+  struct stat templateStatus;
+  if (fromTemplate && fstat(Descriptor(templateFile), &templateStatus) != 0) {
+    FailWithErrno();
+    return INVALID_HANDLE_VALUE;
+  }
+  mode_t bits = fromTemplate ? templateStatus.st_mode & 0777 : 0666;
+  int fd = open(fileName, flags, bits);
   if (fd < 0) {
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
@@ -92,12 +101,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
     failed = 1;
   }
   if (!failed) failed = fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0;
-  struct stat templateStatus;
-  if (!failed && creationDisposition == CREATE_NEW && templateFile != nullptr &&
-      templateFile != INVALID_HANDLE_VALUE) {
-    failed = fstat(Descriptor(templateFile), &templateStatus) != 0 ||
-             fchmod(fd, templateStatus.st_mode & 0777) != 0;
-  }
+  if (!failed && fromTemplate) failed = fchmod(fd, bits) != 0;
   if (failed) {
     int error = errno;
     if (creationDisposition == CREATE_NEW) unlink(fileName);

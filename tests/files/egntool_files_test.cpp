@@ -427,6 +427,47 @@ TEST(EgntoolDurability, FlushBeforeEveryReplacementOnly) {
   EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), 6);
 }
 
+// The temporary file that replaces an output is created with the old file's permission bits
+// (strace shows the mode open is given), so that no other user can open a private picture's
+// replacement before it gets them; a new output is created as any new file is.
+TEST(EgntoolPermissions, ReplacementsAreCreatedWithTheOldFilesBits) {
+  std::vector<Picture> pictures = MakePictures(3);
+  ScratchFolder source;
+  ScratchFolder output;
+  std::vector<std::string> files = WriteSources(source, pictures);
+  const mode_t modes[] = {0600, 0640};
+  for (int i = 0; i < 2; i++) {
+    std::string old = output.Write(Numbered("p", i, ".BMP"), {'o', 'l', 'd'});
+    ASSERT_EQ(chmod(old.c_str(), modes[i]), 0);
+  }
+  std::string trace = output.Path("trace");
+  std::vector<std::string> arguments = {
+      "-f",      "-o", trace,     "-e", "trace=open,openat", EGNTOOL_PATH,
+      "convert", "-q", "--force", "-o", output.path};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+#if defined(__SANITIZE_ADDRESS__)
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
+  ToolRun run = RunProgram("strace", arguments, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::map<int, std::string> created;
+  for (const std::string& line : TextLines(ReadFileText(trace))) {
+    // The temporary file's name, whatever its form, holds the output's.
+    size_t folder = line.find(output.path + "/");
+    size_t at = folder == std::string::npos ? folder : line.find("p00", folder);
+    if (line.find("O_CREAT") == std::string::npos || at == std::string::npos) continue;
+    created[line[at + 3] - '0'] = line.substr(line.rfind(", ") + 2, 4);
+  }
+  unlink(trace.c_str());
+  EXPECT_EQ(created, (std::map<int, std::string>{{0, "0600"}, {1, "0640"}, {2, "0666"}}));
+  for (int i = 0; i < 2; i++) {
+    struct stat status;
+    ASSERT_EQ(stat(output.Path(Numbered("p", i, ".BMP")).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, modes[i]);
+  }
+  EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), 3);
+}
+
 // Runs egntool in a child whose address space is limited to limitBytes.
 ToolRun RunEgntoolWithMemory(rlim_t limitBytes, const std::vector<std::string>& arguments,
                              const ScratchFolder& logs) {
