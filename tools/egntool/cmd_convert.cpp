@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "surface/bmp_writer.h"
-#include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 
@@ -18,9 +17,7 @@ static int ConvertWrite(const ConvertOptions& convert, const std::string& output
     *reason = PictureTakeMessages();
     return 0;
   }
-  std::vector<unsigned char> png;
-  return PicturePng(*image, convert.pngLevel, &png, reason) &&
-         WriteWholeFile(output, png.data(), png.size(), reason);
+  return PicturePng(*image, convert.pngLevel, output, reason);
 }
 
 static int ConvertFile(const ConvertOptions& convert, const std::string& source,

@@ -7,7 +7,6 @@
 
 #include "surface/picture_shrink.h"
 #include "tools/egntool/batch.h"
-#include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 #include "tools/egntool/png_encode.h"
@@ -17,13 +16,13 @@ static const unsigned char* ThumbnailRow(const void* source, uint32_t y, unsigne
   return scaler.pixels + static_cast<size_t>(y) * scaler.outWidth * 3;
 }
 
-static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigned char>* png,
+static int ThumbnailPng(const ZBimage& image, uint32_t size, const std::string& output,
                         std::string* reason) {
   uint32_t width = static_cast<uint32_t>(image.width), height = static_cast<uint32_t>(image.height);
   uint32_t outWidth, outHeight;
   BoxFitSize(width, height, size, &outWidth, &outHeight);
   if (outWidth == width && outHeight == height) {
-    return PicturePng(image, PNG_LEVEL_DEFAULT, png, reason);
+    return PicturePng(image, PNG_LEVEL_DEFAULT, output, reason);
   }
   BoxScaler scaler;
   if (!PictureShrink(image, outWidth, outHeight, &scaler)) {
@@ -37,9 +36,13 @@ static int ThumbnailPng(const ZBimage& image, uint32_t size, std::vector<unsigne
   picture.bitDepth = 8;
   picture.row = ThumbnailRow;
   picture.source = &scaler;
-  int encoded = PngEncode(picture, PNG_LEVEL_DEFAULT, png, reason);
+  PngFile png;
+  int encoded = PngEncode(picture, PNG_LEVEL_DEFAULT, &png, reason);
   BoxScaleEnd(&scaler);
-  return encoded;
+  if (!encoded) return 0;
+  int written = PngWriteFile(png, output, reason);
+  PngFileFree(&png);
+  return written;
 }
 
 // 1 when path names the same file as source.
@@ -57,9 +60,7 @@ int RunThumbnail(uint32_t size, const std::string& source, const std::string& ou
   } else {
     ZBimage image;
     memset(&image, 0, sizeof image);
-    std::vector<unsigned char> png;
-    written = PictureLoad(source, &image, &reason) && ThumbnailPng(image, size, &png, &reason) &&
-              WriteWholeFile(output, png.data(), png.size(), &reason);
+    written = PictureLoad(source, &image, &reason) && ThumbnailPng(image, size, output, &reason);
     ZBfree(nullptr, &image);
   }
   if (!written) BatchError(source + ": " + reason);

@@ -78,6 +78,12 @@ int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarg
 
 int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
                    std::string* reason) {
+  const FilePiece piece = {data, length};
+  return WriteFilePieces(path, &piece, 1, reason);
+}
+
+int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
+                    std::string* reason) {
   if (path.size() >= PATH_BUFFER_SIZE) {
     *reason = "the output path " + path + " is too long";
     return 0;
@@ -88,11 +94,13 @@ int WriteWholeFile(const std::string& path, const unsigned char* data, size_t le
     *reason = FileFailure("cannot create " + path, errno);
     return 0;
   }
-  errno = 0;
-  if (!FileReplaceWrite(&replace, data, length)) {
-    *reason = FileFailure("cannot write " + path, errno);
-    FileReplaceAbandon(&replace);
-    return 0;
+  for (int i = 0; i < count; i++) {
+    errno = 0;
+    if (!FileReplaceWrite(&replace, pieces[i].data, pieces[i].length)) {
+      *reason = FileFailure("cannot write " + path, errno);
+      FileReplaceAbandon(&replace);
+      return 0;
+    }
   }
   errno = 0;
   if (!FileReplaceCommit(&replace)) {

@@ -20,3 +20,13 @@ int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarg
 // *reason set, the target untouched, on failure.
 int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
                    std::string* reason);
+
+// Bytes of a file that lie in several buffers.
+struct FilePiece {
+  const unsigned char* data;
+  size_t length;
+};
+
+// WriteWholeFile of the count pieces one after another, each written from where it lies.
+int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
+                    std::string* reason);

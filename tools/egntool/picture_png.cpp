@@ -10,8 +10,7 @@ static const unsigned char* PicturePngRow(const void* source, uint32_t y, unsign
   return PictureRowShown(*static_cast<const ZBimage*>(source), y, scratch);
 }
 
-int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
-               std::string* reason) {
+int PicturePng(const ZBimage& image, int level, const std::string& path, std::string* reason) {
   PngPicture picture = {};
   picture.width = static_cast<uint32_t>(image.width);
   picture.height = static_cast<uint32_t>(image.height);
@@ -34,5 +33,5 @@ int PicturePng(const ZBimage& image, int level, std::vector<unsigned char>* png,
     picture.kind = image.bitCount == 32 ? PNG_KIND_BGRX : PNG_KIND_BGR;
     picture.rowScratchSize = static_cast<size_t>(ZBstride(image.width, ZBconvertedBits(&image)));
   }
-  return PngEncode(picture, level, png, reason);
+  return PngEncodeFile(picture, level, path, reason);
 }

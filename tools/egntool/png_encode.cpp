@@ -1,11 +1,12 @@
-// Encoding a picture as a PNG file in memory: the rows filtered as libpng filters them by default
-// (none for palette pictures; for RGB the filter whose bytes sum smallest as signed values), the
-// whole image deflated at once, and the chunks framed around it.
+// Encoding a picture as a PNG file and writing it: the rows filtered as libpng filters them by
+// default (none for palette pictures; for RGB the filter whose bytes sum smallest as signed
+// values), the whole image deflated at once into its chunk, and the chunks framed around it.
 #include "tools/egntool/png_encode.h"
 
 #include <stdlib.h>
 #include <string.h>
 
+#include "tools/egntool/file_io.h"
 #include "tools/egntool/png_deflate.h"
 
 enum { PNG_FILTER_COUNT = 5, PNG_RGB_BYTES = 3, PNG_CHUNK_FRAME = 12 };
@@ -139,8 +140,8 @@ static unsigned char* PngFilterImage(const PngPicture& picture, size_t rowBytes,
   return filtered;
 }
 
-// The header chunks (signature, IHDR, PLTE) into header, which holds at least 8 + 25 + 12 + 768
-// bytes. Returns their length.
+// The header chunks (signature, IHDR, PLTE) into header, which holds PNG_HEADER_ROOM bytes.
+// Returns their length.
 static size_t PngWriteHeader(const PngPicture& picture, unsigned char* header) {
   memcpy(header, PNG_SIGNATURE, sizeof PNG_SIGNATURE);
   size_t length = sizeof PNG_SIGNATURE;
@@ -163,8 +164,7 @@ static size_t PngWriteHeader(const PngPicture& picture, unsigned char* header) {
   return length;
 }
 
-int PngEncode(const PngPicture& picture, int level, std::vector<unsigned char>* png,
-              std::string* reason) {
+int PngEncode(const PngPicture& picture, int level, PngFile* png, std::string* reason) {
   const size_t rowBytes = PngRowBytes(picture);
   if (picture.width == 0 || picture.height == 0 || picture.width > PNG_LARGEST ||
       picture.height > PNG_LARGEST ||
@@ -177,34 +177,40 @@ int PngEncode(const PngPicture& picture, int level, std::vector<unsigned char>* 
   unsigned char* filtered =
       scratch != nullptr ? PngFilterImage(picture, rowBytes, scratch, &filteredLength) : nullptr;
   free(scratch);
-  if (filtered == nullptr) {
+  // The IDAT chunk, its stream deflated in place, and IEND after it.
+  const size_t bound = filtered != nullptr ? PngDeflateBound(filteredLength) : 0;
+  png->body = filtered != nullptr && bound <= SIZE_MAX - 2 * PNG_CHUNK_FRAME
+                  ? static_cast<unsigned char*>(malloc(bound + 2 * PNG_CHUNK_FRAME))
+                  : nullptr;
+  size_t idatLength =
+      png->body != nullptr ? PngDeflate(filtered, filteredLength, level, png->body + 8, bound) : 0;
+  free(filtered);
+  if (idatLength == 0) {
+    PngFileFree(png);
     *reason = NO_MEMORY_TEXT;
     return 0;
   }
-  unsigned char header[8 + 25 + PNG_CHUNK_FRAME + 3 * PNG_PALETTE_MAX];
-  const size_t headerLength = PngWriteHeader(picture, header);
-  const size_t bound = PngDeflateBound(filteredLength);
-  const size_t start = png->size();
-  size_t idatLength = 0;
-  int encoded = 0;
-  try {
-    png->resize(start + headerLength + PNG_CHUNK_FRAME + bound + PNG_CHUNK_FRAME);
-    unsigned char* out = png->data() + start;
-    memcpy(out, header, headerLength);
-    idatLength = PngDeflate(filtered, filteredLength, level, out + headerLength + 8, bound);
-    encoded = idatLength != 0;
-    if (encoded) {
-      size_t length = headerLength + PngFrameChunk(out + headerLength, "IDAT", idatLength);
-      length += PngFrameChunk(out + length, "IEND", 0);
-      png->resize(start + length);
-    }
-  } catch (const std::bad_alloc&) {
-    encoded = 0;
-  }
-  free(filtered);
-  if (!encoded) {
-    png->resize(start);
-    *reason = NO_MEMORY_TEXT;
-  }
-  return encoded;
+  png->headerLength = PngWriteHeader(picture, png->header);
+  png->bodyLength = PngFrameChunk(png->body, "IDAT", idatLength);
+  png->bodyLength += PngFrameChunk(png->body + png->bodyLength, "IEND", 0);
+  return 1;
+}
+
+void PngFileFree(PngFile* png) {
+  free(png->body);
+  png->body = nullptr;
+}
+
+int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason) {
+  const FilePiece pieces[] = {{png.header, png.headerLength}, {png.body, png.bodyLength}};
+  return WriteFilePieces(path, pieces, 2, reason);
+}
+
+int PngEncodeFile(const PngPicture& picture, int level, const std::string& path,
+                  std::string* reason) {
+  PngFile png;
+  if (!PngEncode(picture, level, &png, reason)) return 0;
+  int written = PngWriteFile(png, path, reason);
+  PngFileFree(&png);
+  return written;
 }

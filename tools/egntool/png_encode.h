@@ -1,12 +1,11 @@
-// Encoding a picture as a PNG file in memory: the project's own rows, filters and chunks over
-// the deflater of png_deflate.h.
+// Encoding a picture as a PNG file: the project's own rows, filters and chunks over the deflater
+// of png_deflate.h, written into the file being replaced without being copied.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include <string>
-#include <vector>
 
 enum { PNG_LEVEL_DEFAULT = 6, PNG_PALETTE_MAX = 256 };
 
@@ -31,8 +30,27 @@ struct PngPicture {
   size_t rowScratchSize;
 };
 
-// Appends the whole PNG file of picture to *png, deflated at level (0 to 9), with a filter chosen
-// for each row of an RGB picture. Holds the filtered image and the file at once: about twice the
-// picture's bytes. Returns 0 with *reason set, *png as it was, when it cannot.
-int PngEncode(const PngPicture& picture, int level, std::vector<unsigned char>* png,
-              std::string* reason);
+enum { PNG_HEADER_ROOM = 8 + 25 + 12 + 3 * PNG_PALETTE_MAX };
+
+// A PNG file in two parts, as it is written: the signature and header chunks, then the IDAT chunk
+// the deflater wrote in place, followed by IEND.
+struct PngFile {
+  unsigned char header[PNG_HEADER_ROOM];
+  size_t headerLength;
+  unsigned char* body;  // malloc'd; PngFileFree frees it
+  size_t bodyLength;
+};
+
+// Encodes picture as a PNG file, deflated at level (0 to 9), with a filter chosen for each row of
+// an RGB picture. Holds the filtered image and the file at once: about twice the picture's bytes.
+// Returns 0 with *reason set, nothing allocated, when it cannot.
+int PngEncode(const PngPicture& picture, int level, PngFile* png, std::string* reason);
+void PngFileFree(PngFile* png);
+
+// Writes png as the file at path, its parts straight from where they were encoded, replacing the
+// file only once it is whole. Returns 0 with *reason set, the target untouched, when it cannot.
+int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason);
+
+// Encodes picture and writes it as the file at path.
+int PngEncodeFile(const PngPicture& picture, int level, const std::string& path,
+                  std::string* reason);
