@@ -151,6 +151,9 @@ TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
 // A file over the 4 GiB - 1 bytes an EGN header can give is refused from its length alone: the
 // sparse file is never read, which under a 256 MiB address-space limit it could not be.
 TEST(EgntoolPackUnpack, InputOverTheFormatsLargestIsRefusedBeforeItIsRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
   ScratchFolder folder;
   std::string source = folder.Path("huge.bmp");
   WriteFileBytes(source, {'B', 'M'});

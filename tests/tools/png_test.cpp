@@ -162,7 +162,7 @@ std::vector<unsigned char> Row16Bmp(const std::vector<uint16_t>& pixels, int is5
   le(16, 2);
   le(is565 ? 3 : 0, 4);
   le(stride, 4);
-  le(0, 16);
+  bmp.insert(bmp.end(), 16, 0);  // resolution, colours used and important: none
   if (is565) {
     le(0xF800, 4);
     le(0x07E0, 4);
