@@ -255,7 +255,8 @@ TEST(EgntoolRaces, EightConvertersOfTheSameFiles) {
       int replacing = force || pass == 1;
       std::vector<Started> started;
       for (int p = 0; p < processes; p++) {
-        std::vector<std::string> options = {"-o", output.path, "-j", std::to_string(1 + p % 3)};
+        std::vector<std::string> options = {"-v", "-o", output.path, "-j",
+                                            std::to_string(1 + p % 3)};
         if (replacing) options.push_back("--force");
         started.push_back(
             StartEgntool(ConvertArguments(options, files), logs.Path("err" + std::to_string(p))));
@@ -267,8 +268,12 @@ TEST(EgntoolRaces, EightConvertersOfTheSameFiles) {
         ASSERT_FALSE(lines.empty());
         // Skipped outputs are no failures: every converter succeeds.
         size_t skipped = lines.size() - 1;
-        EXPECT_EQ(lines.back(), "egntool: converted " + std::to_string(files.size() - skipped) +
-                                    ", skipped " + std::to_string(skipped) + ", failed 0");
+        std::string converted = "egntool: converted " + std::to_string(files.size() - skipped);
+        EXPECT_EQ(lines.back(), skipped == 0
+                                    ? converted + ", skipped 0, failed 0"
+                                    : converted + ", failed 0, skipped " + std::to_string(skipped) +
+                                          (skipped == 1 ? ": it exists; --force replaces it"
+                                                        : ": they exist; --force replaces them"));
         for (size_t i = 0; i + 1 < lines.size(); i++) {
           EXPECT_NE(lines[i].find(existing), std::string::npos) << lines[i];
           existingReports[lines[i]]++;

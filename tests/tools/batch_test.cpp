@@ -34,18 +34,23 @@ std::string InFolder(std::string text, const std::string& folder) {
 
 TEST(Batch, SkippedAndFailedFilesAndTheSummary) {
   const SkipCase cases[] = {
+      // Skipped files are one count in the summary, so that the failures stand out; -v names
+      // each.
       {"two_skipped",
        {"%d/a.egn", "%d/b.egn"},
+       {"egntool: converted 0, failed 0, skipped 2: they exist; --force replaces them"},
+       0},
+      {"two_skipped_verbose",
+       {"-v", "%d/a.egn", "%d/b.egn"},
        {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)",
         "egntool: %d/b.egn: %d/b.BMP exists; left alone (--force replaces it)",
-        "egntool: converted 0, skipped 2, failed 0"},
+        "egntool: converted 0, failed 0, skipped 2: they exist; --force replaces them"},
        0},
       {"skipped_done_failed",
        {"%d/a.egn", "%d/c.egn", "%d/bad.egn"},
-       {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)",
-        "egntool: %d/bad.egn: %d/bad.egn is too short to be an EGN file; it is damaged or of "
+       {"egntool: %d/bad.egn: %d/bad.egn is too short to be an EGN file; it is damaged or of "
         "another kind.",
-        "egntool: converted 1, skipped 1, failed 1"},
+        "egntool: converted 1, failed 1, skipped 1: it exists; --force replaces it"},
        1},
       {"quiet", {"-q", "%d/a.egn", "%d/c.egn"}, {}, 0},
       {"quiet_keeps_failures",
@@ -53,12 +58,17 @@ TEST(Batch, SkippedAndFailedFilesAndTheSummary) {
        {"egntool: %d/bad.egn: %d/bad.egn is too short to be an EGN file; it is damaged or of "
         "another kind."},
        1},
-      {"one_file_no_summary",
+      {"one_file_no_summary", {"%d/c.egn"}, {}, 0},
+      {"one_file_skipped",
        {"%d/a.egn"},
-       {"egntool: %d/a.egn: %d/a.BMP exists; left alone (--force replaces it)"},
+       {"egntool: converted 0, failed 0, skipped 1: it exists; --force replaces it"},
        0},
       {"forced",
        {"--force", "%d/a.egn", "%d/b.egn"},
+       {"egntool: converted 2, skipped 0, failed 0"},
+       0},
+      {"forced_short",
+       {"-f", "%d/a.egn", "%d/b.egn"},
        {"egntool: converted 2, skipped 0, failed 0"},
        0},
   };
@@ -76,7 +86,7 @@ TEST(Batch, SkippedAndFailedFilesAndTheSummary) {
     std::vector<std::string> expected;
     for (const std::string& line : c.lines) expected.push_back(InFolder(line, folder.path));
     EXPECT_EQ(TextLines(run.err), expected);
-    int forced = c.options[0] == "--force";
+    int forced = c.options[0] == "--force" || c.options[0] == "-f";
     EXPECT_EQ(ReadFileBytes(folder.Path("a.BMP")) == KEEP, !forced);
   }
 }

@@ -71,13 +71,14 @@ TEST(EgntoolPackUnpack, ExistingOutputIsLeftAloneWithoutForce) {
   WriteFileBytes(folder.Path("b.bmp"), BuildBmp({40, 9, 9, 24, 0, {}}).bytes);
   const std::vector<unsigned char> keep = {'k', 'e', 'e', 'p'};
   WriteFileBytes(folder.Path("a.EGN"), keep);
-  ToolRun run = RunEgntool({"pack", folder.Path("a.bmp"), folder.Path("b.bmp")});
+  ToolRun run = RunEgntool({"pack", "-v", folder.Path("a.bmp"), folder.Path("b.bmp")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(
       TextLines(run.err),
       (std::vector<std::string>{"egntool: " + folder.Path("a.bmp") + ": " + folder.Path("a.EGN") +
                                     " exists; left alone (--force replaces it)",
-                                "egntool: packed 1, skipped 1, failed 0"}));
+                                "egntool: packed 1, failed 0, skipped 1: it exists; --force "
+                                "replaces it"}));
   EXPECT_EQ(ReadFileBytes(folder.Path("a.EGN")), keep);
   EXPECT_TRUE(FileExists(folder.Path("b.EGN")));
   run = RunEgntool({"pack", "--force", folder.Path("a.bmp")});

@@ -1,13 +1,20 @@
-// egntool's command line: bad usage exits 2; --help and --version work on every subcommand.
+// egntool's command line as script users expect it: bad usage exits 2 with a message that names
+// egntool; --help and --version work on every subcommand; "egntool" alone and "egntool help" print
+// the usage; -f stands for --force, --to takes any case, -- may stand anywhere among the files.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/packed_egn.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
 TEST(EgntoolUsage, BadUsageExitsTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {},
+      {"--frobnicate"},
       {"frobnicate", "x"},
       {"pack"},
       {"unpack"},
@@ -30,7 +37,73 @@ TEST(EgntoolUsage, BadUsageExitsTwo) {
     SCOPED_TRACE(shown);
     ToolRun run = RunEgntool(arguments);
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err, "");
+    // Named as the program's other messages are, in the first line.
+    EXPECT_EQ(run.err.compare(0, 9, "egntool: "), 0) << run.err;
+  }
+}
+
+TEST(EgntoolUsage, AloneAndHelpPrintTheUsage) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* usage;
+  } cases[] = {
+      {{}, "Usage: egntool [OPTIONS] SUBCOMMAND"},
+      {{"help"}, "Usage: egntool [OPTIONS] SUBCOMMAND"},
+      {{"help", "convert"}, "Usage: egntool convert [OPTIONS] FILE..."},
+      {{"help", "thumbnail"}, "Usage: egntool thumbnail"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(alone)" : c.arguments.back());
+    ToolRun run = RunEgntool(c.arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// egntool run from within folder, so that a file's name may start with a dash.
+ToolRun RunEgntoolIn(const std::string& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", folder, EGNTOOL_PATH};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  return RunProgram("sh", shell, "");
+}
+
+// Conventions of the batch options, each shown by what lands on disk.
+TEST(EgntoolUsage, ForceShortToInAnyCaseAndDoubleDashAnywhere) {
+  ScratchFolder folder;
+  std::vector<unsigned char> egn = PackedEgn(BuildBmp({40, 4, 3, 24, 0, {}}).bytes, 0, 0);
+  folder.Write("a.egn", egn);
+  folder.Write("-b.egn", egn);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;  // %d stands for the folder
+    std::vector<const char*> outputs;    // made, in the folder
+  } cases[] = {
+      {"to PNG", {"convert", "--to", "PNG", "%d/a.egn"}, {"a.png"}},
+      {"to Png", {"convert", "--to=Png", "%d/a.egn"}, {"a.png"}},
+      {"to BMP", {"convert", "-f", "--to", "BMP", "%d/a.egn"}, {"a.BMP"}},
+      {"-f replaces", {"convert", "-f", "%d/a.egn"}, {"a.BMP"}},
+      {"-- before the files", {"convert", "-f", "--", "%d/a.egn", "-b.egn"}, {"a.BMP", "-b.BMP"}},
+      {"-- between the files", {"convert", "-f", "%d/a.egn", "--", "-b.egn"}, {"a.BMP", "-b.BMP"}},
+      {"options after the files", {"convert", "%d/a.egn", "-f", "-q"}, {"a.BMP"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* output : c.outputs) remove(folder.Path(output).c_str());
+    folder.Write("a.BMP", {'o', 'l', 'd'});
+    std::vector<std::string> arguments;
+    for (std::string argument : c.arguments) {
+      size_t at = argument.find("%d");
+      if (at != std::string::npos) argument.replace(at, 2, folder.path);
+      arguments.push_back(argument);
+    }
+    ToolRun run = RunEgntoolIn(folder.path, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* output : c.outputs) {
+      std::vector<unsigned char> bytes = ReadFileBytes(folder.Path(output));
+      ASSERT_GT(bytes.size(), 2u) << output;
+      EXPECT_TRUE(bytes[0] == 'B' || bytes[0] == 0x89) << output;
+    }
   }
 }
 

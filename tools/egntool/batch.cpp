@@ -138,7 +138,8 @@ static void BatchReport(const BatchOptions& options, const BatchEntry& entry,
                       !output.empty() && lstat(output.c_str(), &status) == 0;
   if (entry.state == BATCH_SKIP || madeMeanwhile) {
     counts->skipped++;
-    if (!options.quiet) {
+    // The summary counts them; one line each would hide the failures among them.
+    if (options.verbose && !options.quiet) {
       BatchError(entry.file.name + ": " +
                  (madeMeanwhile ? BatchExistingReason(output) : entry.reason));
     }
@@ -245,9 +246,14 @@ int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
   }
   BatchClearProgress();
   if (InterruptPending()) InterruptEnd(counts.handled, files.size());
-  if (!options.quiet && files.size() > 1) {
-    fprintf(stderr, "egntool: %s %zu, skipped %zu, failed %zu\n", command.doneWord, counts.done,
-            counts.skipped, counts.failed);
+  if (!options.quiet && counts.skipped > 0) {
+    fprintf(stderr, "egntool: %s %zu, failed %zu, skipped %zu: %s\n", command.doneWord, counts.done,
+            counts.failed, counts.skipped,
+            counts.skipped == 1 ? "it exists; --force replaces it"
+                                : "they exist; --force replaces them");
+  } else if (!options.quiet && files.size() > 1) {
+    fprintf(stderr, "egntool: %s %zu, skipped 0, failed %zu\n", command.doneWord, counts.done,
+            counts.failed);
   }
   return counts.failed ? EXIT_ANY_FAILED : EXIT_ALL_DONE;
 }

@@ -15,6 +15,7 @@ struct BatchOptions {
   std::string outputDir;  // empty: each output goes to its source file's own folder
   int force;              // 1: an existing output is replaced
   int quiet;              // 1: nothing but the error lines
+  int verbose;            // 1: a line for each file skipped as well
   int jobs;               // worker processes; 0: one for each online processor
   int toStdout;           // 1: the one output goes to standard output
 };

@@ -1,5 +1,6 @@
 // egntool: the command-line converter and encoder for EGN files. Registers the subcommands and
 // turns usage errors into exit status 2.
+#include <string.h>
 #include <CLI/CLI.hpp>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,18 +24,34 @@ static CLI::App* AddCommand(CLI::App* app, const char* name, const char* descrip
 }
 
 // The options of the subcommands that write one output for each file.
-static void AddBatchOptions(CLI::App* command, BatchOptions* options,
-                            std::vector<std::string>* files) {
+static CLI::Option* AddBatchOptions(CLI::App* command, BatchOptions* options,
+                                    std::vector<std::string>* files) {
   command->add_option("-o,--output-dir", options->outputDir,
                       "Folder for the outputs (default: each file's own folder)");
-  command->add_flag("--force", options->force, "Replace outputs that exist");
+  command->add_flag("-f,--force", options->force, "Replace outputs that exist");
   command->add_flag("-q,--quiet", options->quiet, "Show nothing but errors");
+  command->add_flag("-v,--verbose", options->verbose, "Name each file skipped as well");
   command
       ->add_option("-j,--jobs", options->jobs,
                    "Worker processes (default: one for each online processor)")
       ->check(CLI::Range(1, static_cast<int>(BATCH_JOBS_MAX)));
   command->add_flag("-c,--stdout", options->toStdout, "Write the one output to standard output");
-  command->add_option("FILE", *files, "Input files; - alone reads standard input")->required();
+  return command->add_option("FILE", *files, "Input files; - alone reads standard input")
+      ->required();
+}
+
+// CLI11 takes no file after "--" once a file came before it, so the files after it are taken out
+// of the arguments here (the files are then not required of the parse) and added to the
+// command's files after it.
+static std::vector<std::string> TakeFilesAfterDoubleDash(int* argc, char** argv) {
+  std::vector<std::string> files;
+  for (int i = 2; i < *argc; i++) {
+    if (strcmp(argv[i], "--") != 0) continue;
+    files.assign(argv + i + 1, argv + *argc);
+    *argc = i;
+    break;
+  }
+  return files;
 }
 
 static int IsCommand(CLI::App* app, const char* name) {
@@ -57,15 +74,15 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);
 
-  BatchOptions convertOptions = {std::string(), 0, 0, 0, 0};
+  BatchOptions convertOptions = {std::string(), 0, 0, 0, 0, 0};
   ConvertOptions convertFormat = {0, PNG_LEVEL_DEFAULT};
   std::string convertTo = "bmp";
   std::vector<std::string> convertFiles;
   CLI::App* convert = AddCommand(
       &app, "convert", "EGN files to BMP files, as the viewer's Save writes them, or PNG files");
-  AddBatchOptions(convert, &convertOptions, &convertFiles);
-  convert->add_option("--to", convertTo, "Output format: bmp (default) or png")
-      ->check(CLI::IsMember({"bmp", "png"}));
+  CLI::Option* convertFileOption = AddBatchOptions(convert, &convertOptions, &convertFiles);
+  convert->add_option("--to", convertTo, "Output format: bmp (default) or png, in any case")
+      ->transform(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
   convert
       ->add_option("--png-level", convertFormat.pngLevel, "PNG deflate level, 0 to 9 (default 6)")
       ->check(CLI::Range(0, 9));
@@ -84,21 +101,21 @@ int main(int argc, char** argv) {
   std::vector<std::string> infoFiles;
   CLI::App* info = AddCommand(&app, "info", "What an EGN file holds, one line a file");
   info->add_flag("--json", json, "One JSON object a line");
-  info->add_option("FILE", infoFiles, "EGN files")->required();
+  CLI::Option* infoFileOption = info->add_option("FILE", infoFiles, "EGN files")->required();
 
-  BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0};
+  BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0, 0};
   std::vector<std::string> unpackFiles;
   CLI::App* unpack =
       AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
-  AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
+  CLI::Option* unpackFileOption = AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
 
-  BatchOptions packOptions = {std::string(), 0, 0, 0, 0};
+  BatchOptions packOptions = {std::string(), 0, 0, 0, 0, 0};
   std::vector<std::string> packFiles;
   std::string setName = "auto";
   int longForm = 0;
   int best = 0;
   CLI::App* pack = AddCommand(&app, "pack", "Any files to EGN files");
-  AddBatchOptions(pack, &packOptions, &packFiles);
+  CLI::Option* packFileOption = AddBatchOptions(pack, &packOptions, &packFiles);
   pack->add_option("--set", setName,
                    "Parameter set, 0 to 9, or auto: the one that packs each file smallest")
       ->check(CLI::IsMember({"auto", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}))
@@ -106,21 +123,39 @@ int main(int argc, char** argv) {
   pack->add_flag("--long", longForm, "Write the 8-byte header whatever the size");
   pack->add_flag("--best", best, "The smallest stream the set allows (slower)");
 
+  // "egntool" alone and "egntool help [COMMAND]" are asking for the usage.
+  if (argc == 1 || strcmp(argv[1], "help") == 0) {
+    int ofCommand = argc > 2 && IsCommand(&app, argv[2]);
+    fputs((ofCommand ? app.get_subcommand(argv[2])->help("egntool") : app.help()).c_str(), stdout);
+    return EXIT_ALL_DONE;
+  }
   // CLI11 would take an unknown subcommand for a stray argument and ask for a subcommand.
-  if (argc > 1 && argv[1][0] != '-' && !IsCommand(&app, argv[1])) {
+  if (argv[1][0] != '-' && !IsCommand(&app, argv[1])) {
     fprintf(stderr, "egntool: unknown subcommand '%s'\n%s", argv[1], app.help().c_str());
     return EXIT_BAD_USAGE;
   }
+  std::vector<std::string> afterDoubleDash;
+  if (strcmp(argv[1], "thumbnail") != 0) afterDoubleDash = TakeFilesAfterDoubleDash(&argc, argv);
+  for (CLI::Option* files : {convertFileOption, infoFileOption, unpackFileOption, packFileOption})
+    files->required(afterDoubleDash.empty());
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
+    // --help and --version end the parse with exit code 0; every other is a usage error, named
+    // the way the program's other messages are.
+    if (error.get_exit_code() == 0) return app.exit(error) == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
+    const char* command = IsCommand(&app, argv[1]) ? argv[1] : nullptr;
+    fprintf(stderr, "egntool: %s\nTry 'egntool %s%s--help'.\n", error.what(),
+            command ? command : "", command ? " " : "");
+    return EXIT_BAD_USAGE;
   }
+  for (std::vector<std::string>* files : {&convertFiles, &infoFiles, &unpackFiles, &packFiles})
+    files->insert(files->end(), afterDoubleDash.begin(), afterDoubleDash.end());
+  if (thumbnail->parsed()) return RunThumbnail(thumbnailSize, thumbnailSource, thumbnailOutput);
   if (convert->parsed()) {
     convertFormat.png = convertTo == "png";
     return RunConvert(convertOptions, convertFormat, convertFiles);
   }
-  if (thumbnail->parsed()) return RunThumbnail(thumbnailSize, thumbnailSource, thumbnailOutput);
   if (info->parsed()) return RunInfo(json, infoFiles);
   if (unpack->parsed()) return RunUnpack(unpackOptions, unpackFiles);
   int set = setName == "auto" ? EGN_SET_AUTO : std::stoi(setName);
