@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: both programs, a desktop entry that validates, the
 # EGN MIME type found for .EGN and .egn alike by the desktop's own tools, a thumbnailer entry
-# whose command line, run as a file manager runs it, makes a PNG of the size asked for, the
-# hicolor icons and the man pages.
+# whose command line, run as a thumbnail service runs it (the output made beforehand and held
+# open), makes a PNG of the size asked for, the hicolor icons and the man pages.
 # Usage: install_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
@@ -50,10 +50,16 @@ for word in "${exec_words[@]}"; do
     *) command+=("$word") ;;
   esac
 done
+# As tumbler runs it: %o made empty beforehand and held open, the result read through that
+# descriptor.
+: >"$work/thumbnail.png"
+exec 9<"$work/thumbnail.png"
 (cd / && PATH=$prefix/bin:$PATH "${command[@]}") || fail "the thumbnailer failed: ${command[*]}"
-pngcheck -q "$work/thumbnail.png" >/dev/null || fail "the thumbnail is no valid PNG"
-[ "$(identify -format '%wx%h' "$work/thumbnail.png")" = 128x96 ] ||
-  fail "thumbnail of $(identify -format '%wx%h' "$work/thumbnail.png") for 320x240 at size 128"
+cat <&9 >"$work/held.png"
+exec 9<&-
+pngcheck -q "$work/held.png" >/dev/null || fail "the thumbnail read through the held descriptor is no valid PNG"
+[ "$(identify -format '%wx%h' "$work/held.png")" = 128x96 ] ||
+  fail "thumbnail of $(identify -format '%wx%h' "$work/held.png") for 320x240 at size 128"
 
 for size in 16 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/morvane-load.png

@@ -2,7 +2,10 @@
 // pngcheck passes and ImageMagick reads as exactly the pixels of the BMP file convert writes,
 // but 16-bit pictures in the colours shown (the BMP file keeps the save's table); thumbnails are
 // area averages that fit the size and are never enlarged.
+#include <fcntl.h>
 #include <stdint.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -343,6 +346,47 @@ TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
   }
   EXPECT_EQ(ReadFileBytes(egn), egnBytes);
   EXPECT_FALSE(FileExists(folder.Path("a.png")));
+}
+
+// Thumbnail services make OUT themselves, hold it open and read the result through their own
+// descriptor: an OUT that exists is written into, through a link to it as well, and keeps its
+// inode and permissions; its old bytes are gone, however many there were.
+TEST(Thumbnail, AnOutputThatExistsIsWrittenInPlace) {
+  ScratchFolder folder;
+  std::string egn = GreyPicture(folder, "pic", 40, 20, Blocks);
+  std::string fresh = folder.Path("fresh.png");
+  ASSERT_EQ(RunEgntool({"thumbnail", "-s", "16", egn, fresh}).status, 0);
+  std::vector<unsigned char> expected = ReadFileBytes(fresh);
+  ASSERT_FALSE(expected.empty());
+
+  std::string held = folder.Write("held.png", std::vector<unsigned char>(100000, 'x'));
+  std::string target = folder.Write("target.png", std::vector<unsigned char>(10, 'y'));
+  std::string link = folder.Path("link.png");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(chmod(held.c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(held.c_str(), &before), 0);
+  int fd = open(held.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+
+  for (const std::string& output : {held, link}) {
+    ToolRun run = RunEgntool({"thumbnail", "-s", "16", egn, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  std::vector<unsigned char> read(expected.size() + 1);
+  ssize_t got = pread(fd, read.data(), read.size(), 0);
+  close(fd);
+  read.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  EXPECT_EQ(read, expected);
+  struct stat after;
+  ASSERT_EQ(stat(held.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+  struct stat linkStatus;
+  ASSERT_EQ(lstat(link.c_str(), &linkStatus), 0);
+  EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
+  EXPECT_EQ(ReadFileBytes(target), expected);
 }
 
 }  // namespace

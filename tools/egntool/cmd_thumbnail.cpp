@@ -1,5 +1,7 @@
 // egntool thumbnail: a file manager's thumbnailer calls it with a size, the picture and the PNG
-// file to write. A picture that fits is written whole, as convert --to png writes it.
+// file to write. A picture that fits is written whole, as convert --to png writes it. An OUT that
+// exists is written into in place: thumbnail services make it themselves, keep it open and read
+// the result through their own descriptor; a new OUT is made through a temporary file.
 #include "tools/egntool/cmd_thumbnail.h"
 
 #include <string.h>
@@ -7,6 +9,7 @@
 
 #include "surface/picture_shrink.h"
 #include "tools/egntool/batch.h"
+#include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 #include "tools/egntool/png_encode.h"
@@ -55,6 +58,7 @@ static int ThumbnailIsSource(const std::string& path, const std::string& source)
 int RunThumbnail(uint32_t size, const std::string& source, const std::string& output) {
   std::string reason;
   int written = 0;
+  FileWriteIntoExisting(1);
   if (ThumbnailIsSource(output, source)) {
     reason = output + " is the picture itself; left alone";
   } else {

@@ -82,8 +82,60 @@ int WriteWholeFile(const std::string& path, const unsigned char* data, size_t le
   return WriteFilePieces(path, &piece, 1, reason);
 }
 
+static int writeIntoExisting = 0;
+
+void FileWriteIntoExisting(int into) { writeIntoExisting = into; }
+
+static int IsRegularFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+static int WriteAll(int fd, const unsigned char* data, size_t length) {
+  while (length > 0) {
+    ssize_t put = write(fd, data, length);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return 0;
+    data += put;
+    length -= static_cast<size_t>(put);
+  }
+  return 1;
+}
+
+// The pieces written into the regular file at path: opened (never made), cut to nothing and
+// written; emptied again when writing fails, so no half-written file is ever read.
+static int WritePiecesInto(const std::string& path, const FilePiece* pieces, int count,
+                           std::string* reason) {
+  // Not blocking: a pipe or device put there since the check must not stall the open.
+  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *reason = FileFailure("cannot open " + path, errno);
+    return 0;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *reason = path + " is not a regular file";
+    close(fd);
+    return 0;
+  }
+  errno = 0;
+  int written = ftruncate(fd, 0) == 0;
+  for (int i = 0; written && i < count; i++)
+    written = WriteAll(fd, pieces[i].data, pieces[i].length);
+  if (!written) {
+    *reason = FileFailure("cannot write " + path, errno);
+    if (ftruncate(fd, 0) != 0) *reason += "; it is left half written";
+  }
+  if (close(fd) != 0 && written) {
+    *reason = FileFailure("cannot write " + path, errno);
+    written = 0;
+  }
+  return written;
+}
+
 int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
                     std::string* reason) {
+  if (writeIntoExisting && IsRegularFile(path)) return WritePiecesInto(path, pieces, count, reason);
   if (path.size() >= PATH_BUFFER_SIZE) {
     *reason = "the output path " + path + " is too long";
     return 0;

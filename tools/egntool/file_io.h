@@ -1,5 +1,6 @@
 // Whole-file reading and writing for the egntool subcommands. Writes go through a temporary file
-// beside the target, so an existing file is replaced only by a complete one.
+// beside the target, so an existing file is replaced only by a complete one; or, where the caller
+// holds the file open to read the result, into the file itself.
 #pragma once
 
 #include <stddef.h>
@@ -30,3 +31,10 @@ struct FilePiece {
 // WriteWholeFile of the count pieces one after another, each written from where it lies.
 int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
                     std::string* reason);
+
+// For the whole process: with into 1, a write whose target is an existing regular file (through
+// links) goes into that file in place: cut to nothing and written, so that a program holding it
+// open reads the bytes through its own descriptor, as thumbnail services read the file they
+// handed out; it keeps its inode and permissions, and is left empty, never half written, when the
+// write fails. With 0 (the default) every write goes through a temporary file.
+void FileWriteIntoExisting(int into);
