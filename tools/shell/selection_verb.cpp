@@ -74,7 +74,7 @@ static int SelectionRun(SelectionAction action, const std::wstring& programLine,
   UINT length = GetSystemDirectoryW(system, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return 0;
   std::wstring console = L"\"" + std::wstring(system, length) + L"\\cmd.exe\" /d /v:off /c %" +
-                         CONVERT_VARIABLE + L"% || pause";
+                         CONVERT_VARIABLE + L"% & if errorlevel 1 pause";
   std::wstring environment = SelectionEnvironment(programLine);
   return SelectionStart(console, &environment, CREATE_NEW_CONSOLE, folder);
 }
