@@ -18,7 +18,11 @@ enum {
   ERR_OTHER = -5,
 };
 
-enum { ERROR_TEXT_SIZE = 256 };
+// The system's reason is kept to this many bytes, terminating zero included.
+enum { SYSTEM_REASON_SIZE = 256 };
+// A composed text holds the longest base text and joiner, a whole detail of the message buffer and
+// a whole reason: neither a path nor the system's words are ever cut.
+enum { ERROR_TEXT_SIZE = 64 + MESSAGE_BUFFER_SIZE + SYSTEM_REASON_SIZE };
 
 // Shared buffer for composed texts: each user composes its text and uses it at once.
 extern char messageBuffer[MESSAGE_BUFFER_SIZE];
@@ -30,6 +34,19 @@ int ReportBox(HWND hwnd, const char* text, const char* caption, UINT style);
 // Reports the code's text, and detail after its joiner when detail is neither null nor empty, with
 // the program's caption. Returns when the box is dismissed.
 void ShowError(HWND hwnd, int code, const char* detail);
+
+// As ShowError, with the system's reason for error after the text. error is the Win32 code of the
+// call that failed (GetLastError()), taken right where it failed; NO_ERROR adds nothing.
+void ShowSystemError(HWND hwnd, int code, const char* detail, DWORD error);
+
+// The system's words for error as one line with no full stop at its end, into buffer (cut on a
+// character boundary when it must be): FormatMessageA's text on every platform, "system error N"
+// for a code it has no text for, empty for NO_ERROR. Never reports.
+void ComposeSystemReason(char* buffer, size_t bufferSize, DWORD error);
+
+// Adds the system's reason for error to the text in buffer, after " : " (the last blank of a text
+// that ends in one serving as the first). NO_ERROR adds nothing. Returns 1 when it all fitted.
+int AppendSystemReason(char* buffer, size_t bufferSize, DWORD error);
 
 // Record-only mode (1): reports are kept and never shown, on any platform. Never reports.
 void ReportSetRecordOnly(int recordOnly);

@@ -14,4 +14,9 @@ enum { PATH_BUFFER_SIZE = MAX_PATH };
 #else
 enum { PATH_BUFFER_SIZE = PATH_MAX };
 #endif
-enum { PATH_PART_SIZE = PATH_BUFFER_SIZE, MESSAGE_BUFFER_SIZE = 1024 };
+// The message buffer holds a whole path and the words around it: 1024 bytes on Windows.
+enum { MESSAGE_TEXT_ROOM = 764 };
+enum {
+  PATH_PART_SIZE = PATH_BUFFER_SIZE,
+  MESSAGE_BUFFER_SIZE = PATH_BUFFER_SIZE + MESSAGE_TEXT_ROOM
+};

@@ -25,14 +25,14 @@ static int EGNreportRead(HWND hwnd, const char* path, EGNreadEnd end, const EGNi
       return 1;
     case EGN_READ_NOT_OPENED:
       ComposeText(messageBuffer, sizeof messageBuffer, "open %s ", path);
-      ShowError(hwnd, ERR_OPEN, messageBuffer);
+      ShowSystemError(hwnd, ERR_OPEN, messageBuffer, input->systemError);
       return 0;
     case EGN_READ_NOT_REGULAR:
       ComposeText(messageBuffer, sizeof messageBuffer, "%s is not a regular file", path);
-      ShowError(hwnd, ERR_READ, messageBuffer);
+      ShowSystemError(hwnd, ERR_READ, messageBuffer, input->systemError);
       return 0;
     case EGN_READ_FAILED:
-      ShowError(hwnd, ERR_READ, nullptr);
+      ShowSystemError(hwnd, ERR_READ, nullptr, input->systemError);
       return 0;
     case EGN_READ_NO_MEMORY:
       ShowError(hwnd, ERR_NOMEM, nullptr);
@@ -83,9 +83,7 @@ static int EGNloadInput(HWND hwnd, ZBimage* image, const char* path, EGNinput* i
 
 int EGNload(HWND hwnd, ZBimage* image, const char* path, int) {
   EGNinput input;
-  // A path the record could hold only cut short would later name another file: not opened.
-  EGNreadEnd end =
-      strlen(path) < PATH_BUFFER_SIZE ? EGNreadInput(path, &input) : EGN_READ_NOT_OPENED;
+  EGNreadEnd end = EGNreadInput(path, &input);
   return EGNreportRead(hwnd, path, end, &input) && EGNloadInput(hwnd, image, path, &input);
 }
 

@@ -1,10 +1,10 @@
 // Reading an EGN file header first, bounded by what its picture can use.
 #include "egn/egn_read.h"
 
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/sizes.h"
 #include "platform/win32.h"
 
 // The largest piece one ReadFile call takes.
@@ -14,17 +14,24 @@ uint64_t EGNlargestStreamUse(uint32_t size) {
   return static_cast<uint64_t>(size) + (static_cast<uint64_t>(size) + 7) / 8;
 }
 
+// An open file as a source; a failed read keeps the system's reason.
+struct EGNfileSource {
+  HANDLE file;
+  DWORD error;
+};
+
 // Reads from an open file: the source of a file on disk.
 static int EGNreadFileBytes(void* context, unsigned char* buffer, size_t length) {
-  HANDLE file = static_cast<HANDLE>(context);
+  EGNfileSource* source = static_cast<EGNfileSource*>(context);
   while (length > 0) {
     size_t piece = length < EGN_LARGEST_READ ? length : EGN_LARGEST_READ;
     DWORD got = 0;
-    if (!ReadFile(file, buffer, static_cast<DWORD>(piece), &got, nullptr)) return 0;
-    if (got != piece) {
-      errno = 0;  // the file is shorter than it was: no system error to tell
+    if (!ReadFile(source->file, buffer, static_cast<DWORD>(piece), &got, nullptr)) {
+      source->error = GetLastError();
       return 0;
     }
+    // A file shorter than it was has no system error to tell.
+    if (got != piece) return 0;
     buffer += piece;
     length -= piece;
   }
@@ -32,10 +39,9 @@ static int EGNreadFileBytes(void* context, unsigned char* buffer, size_t length)
 }
 
 // A folder cannot be opened as a file at all: it is told apart from a missing file here.
-static EGNreadEnd EGNopenFailure(const char* path) {
-  int error = errno;
+static EGNreadEnd EGNopenFailure(const char* path, EGNinput* input) {
+  input->systemError = GetLastError();
   DWORD attributes = GetFileAttributesA(path);
-  errno = error;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return EGN_READ_NOT_REGULAR;
   }
@@ -84,20 +90,30 @@ static EGNreadEnd EGNreadOpened(HANDLE file, EGNinput* input) {
   SetLastError(NO_ERROR);
   DWORD high = 0;
   DWORD low = GetFileSize(file, &high);
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return EGN_READ_FAILED;
-  EGNsource source = {static_cast<uint64_t>(high) << 32 | low, EGNreadFileBytes, file};
-  return EGNreadSource(&source, input);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    input->systemError = GetLastError();
+    return EGN_READ_FAILED;
+  }
+  EGNfileSource opened = {file, NO_ERROR};
+  EGNsource source = {static_cast<uint64_t>(high) << 32 | low, EGNreadFileBytes, &opened};
+  EGNreadEnd end = EGNreadSource(&source, input);
+  input->systemError = opened.error;
+  return end;
 }
 
 EGNreadEnd EGNreadInput(const char* path, EGNinput* input) {
   memset(input, 0, sizeof *input);
   input->bytes = nullptr;
+  input->systemError = NO_ERROR;
+  // A path a record could hold only cut short would later name another file: not opened.
+  if (strlen(path) >= PATH_BUFFER_SIZE) {
+    input->systemError = ERROR_FILENAME_EXCED_RANGE;
+    return EGN_READ_NOT_OPENED;
+  }
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return EGNopenFailure(path);
+  if (file == INVALID_HANDLE_VALUE) return EGNopenFailure(path, input);
   EGNreadEnd end = EGNreadOpened(file, input);
-  int error = errno;
   CloseHandle(file);
-  errno = error;
   return end;
 }

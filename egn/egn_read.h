@@ -6,13 +6,14 @@
 #include <stdint.h>
 
 #include "egn/egn_check.h"
+#include "platform/win32.h"
 
 // How reading ended.
 enum EGNreadEnd {
   EGN_READ_DONE,
-  EGN_READ_NOT_OPENED,   // the file cannot be opened (errno says why)
+  EGN_READ_NOT_OPENED,   // the file cannot be opened
   EGN_READ_NOT_REGULAR,  // a folder, a device or a pipe
-  EGN_READ_FAILED,       // reading failed or gave fewer bytes than the file's length (errno)
+  EGN_READ_FAILED,       // reading failed or gave fewer bytes than the file's length
   EGN_READ_NO_MEMORY,    // no room for what must be read
   EGN_READ_FAULT,        // the header's fault, in fault; nothing of the stream was read
 };
@@ -23,6 +24,7 @@ struct EGNinput {
   uint64_t fileLength;   // the whole file's length
   EGNheader header;      // as far as it could be read
   EGNfault fault;
+  DWORD systemError;  // the failed call's last error; NO_ERROR when the system gave no reason
 };
 
 // The most of a stream that an expansion of size bytes can use: every item a literal, one byte
@@ -42,6 +44,7 @@ struct EGNsource {
 // the stream than the picture can use. Never gives EGN_READ_NOT_OPENED or EGN_READ_NOT_REGULAR.
 EGNreadEnd EGNreadSource(const EGNsource* source, EGNinput* input);
 
-// Reads the EGN file at path. With EGN_READ_DONE the caller frees input->bytes; with any other end
-// nothing is left allocated, and input->header and input->fileLength hold what was found.
+// Reads the EGN file at path; a path too long for a path buffer is not opened. With EGN_READ_DONE
+// the caller frees input->bytes; with any other end nothing is left allocated, and input->header
+// and input->fileLength hold what was found.
 EGNreadEnd EGNreadInput(const char* path, EGNinput* input);

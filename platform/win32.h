@@ -16,6 +16,7 @@
 
 #else
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -33,6 +34,7 @@ typedef unsigned int UINT;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
+typedef const void* LPCVOID;
 typedef uintptr_t UINT_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t WPARAM;
@@ -327,7 +329,7 @@ typedef struct tagMONITORINFO {
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
 
-// Kernel. A file handle of the layer is the file descriptor.
+// Kernel. A file handle of the layer is the file descriptor plus one: never null.
 typedef DWORD* LPDWORD;
 typedef struct OVERLAPPED OVERLAPPED;
 typedef OVERLAPPED* LPOVERLAPPED;
@@ -363,7 +365,13 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_FILE_TOO_LARGE 223L
+#define ERROR_MR_MID_NOT_FOUND 317L
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
 // USER32
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
@@ -458,6 +466,8 @@ DWORD WINAPI GetFileType(HANDLE file);
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD errorCode);
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                            LPSTR buffer, DWORD size, va_list* arguments);
 
 // The program's arguments in the ANSI code page, as the C runtime keeps them on Windows; set by
 // the layer's main.

@@ -12,25 +12,27 @@
 #include "surface/bmp_format.h"
 #include "surface/bmp_masks.h"
 
-static int ReportOpenFailure(HWND hwnd, const char* path) {
+// Each failure takes the system's reason from the call that failed, before anything else runs.
+static int ReportOpenFailure(HWND hwnd, const char* path, DWORD error) {
   ComposeText(messageBuffer, sizeof messageBuffer, "open write file [%s]", path);
-  ShowError(hwnd, ERR_OPEN, messageBuffer);
+  ShowSystemError(hwnd, ERR_OPEN, messageBuffer, error);
   return 0;
 }
 
-static int ReportWriteFailure(HWND hwnd, const char* path) {
+static int ReportWriteFailure(HWND hwnd, const char* path, DWORD error) {
   ComposeText(messageBuffer, sizeof messageBuffer, "write file [%s]", path);
-  ShowError(hwnd, ERR_WRITE, messageBuffer);
+  ShowSystemError(hwnd, ERR_WRITE, messageBuffer, error);
   return 0;
 }
 
 // Puts a whole file in the target's place; a partial one is removed with the target untouched.
 static int FinishWrite(HWND hwnd, FileReplace* replace, const char* path, int written) {
   if (!written) {
+    DWORD error = GetLastError();
     FileReplaceAbandon(replace);
-    return ReportWriteFailure(hwnd, path);
+    return ReportWriteFailure(hwnd, path, error);
   }
-  if (!FileReplaceCommit(replace)) return ReportWriteFailure(hwnd, path);
+  if (!FileReplaceCommit(replace)) return ReportWriteFailure(hwnd, path, GetLastError());
   return 1;
 }
 
@@ -161,10 +163,12 @@ static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
   uint64_t outStride = ZBstride(image->width, outBits);
   uint64_t outSize = outStride * static_cast<uint64_t>(image->height);
   // A file whose size a BMP header cannot state is one that cannot be written.
-  if (outSize > UINT32_MAX - BMP_HEADERS_SIZE) return ReportWriteFailure(hwnd, path);
+  if (outSize > UINT32_MAX - BMP_HEADERS_SIZE) {
+    return ReportWriteFailure(hwnd, path, ERROR_FILE_TOO_LARGE);
+  }
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path);
+  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path, GetLastError());
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   info.biBitCount = static_cast<WORD>(outBits);
@@ -200,7 +204,7 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
   if (image->header.biCompression == BI_BITFIELDS) image->header.biCompression = BI_RGB;
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path);
+  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path, GetLastError());
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   DWORD coloursSize = static_cast<DWORD>(sizeof(RGBQUAD) * info.biClrUsed);

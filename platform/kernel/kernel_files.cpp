@@ -1,5 +1,7 @@
-// The kernel's file calls on POSIX: a file handle is the file descriptor, and the last error is
-// the errno of the failed call in Win32's terms (errno itself is left for the caller's messages).
+// The kernel's file calls on POSIX: a file handle is the file descriptor plus one, so that no open
+// file is ever the null handle (which means "none", as for a template), not even one on
+// descriptor 0 when standard input is closed. The last error is the errno of the failed call in
+// Win32's terms (errno itself is left for the caller's messages).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
@@ -7,49 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win32.h"
+#include "platform/kernel/kernel_errors.h"
 
-static thread_local DWORD lastError = 0;
-
-DWORD WINAPI GetLastError(void) { return lastError; }
-
-void WINAPI SetLastError(DWORD errorCode) { lastError = errorCode; }
-
-static DWORD ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return ERROR_ACCESS_DENIED;
-    case EEXIST:
-    case ELOOP:  // O_NOFOLLOW met a link: the name is taken
-      return ERROR_FILE_EXISTS;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
-    case ENOSPC:
-      return ERROR_DISK_FULL;
-    case ENAMETOOLONG:
-      return ERROR_FILENAME_EXCED_RANGE;
-    case EINVAL:
-    case EBADF:
-      return ERROR_INVALID_PARAMETER;
-    default:
-      return ERROR_GEN_FAILURE;
-  }
+static int Descriptor(HANDLE file) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(file) - 1);
 }
-
-// Records the failure of the call that set errno; returns FALSE for the callers' results.
-static BOOL FailWithErrno() {
-  lastError = ErrorFromErrno(errno);
-  return FALSE;
-}
-
-static int Descriptor(HANDLE file) { return static_cast<int>(reinterpret_cast<intptr_t>(file)); }
 
 // Win32 opens no folder without backup semantics, never blocks in opening a pipe, and hands out
 // handles that a started program does not inherit. CREATE_NEW never reuses a name in any form;
@@ -73,25 +37,25 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
     flags |= O_CREAT | O_EXCL;
   } else if (creationDisposition != OPEN_EXISTING) {
     errno = EINVAL;
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
   if (fileName == nullptr) {
     errno = EINVAL;
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
   int fromTemplate = creationDisposition == CREATE_NEW && templateFile != nullptr &&
                      templateFile != INVALID_HANDLE_VALUE;
   struct stat templateStatus;
   if (fromTemplate && fstat(Descriptor(templateFile), &templateStatus) != 0) {
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
   mode_t bits = fromTemplate ? templateStatus.st_mode & 0777 : 0666;
   int fd = open(fileName, flags, bits);
   if (fd < 0) {
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
   struct stat status;
@@ -107,10 +71,10 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
     if (creationDisposition == CREATE_NEW) unlink(fileName);
     close(fd);
     errno = error;
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1);
 }
 
 // A disk file reads whole up to its end, as Win32's ReadFile does.
@@ -122,7 +86,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD byte
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       if (bytesRead != nullptr) *bytesRead = done;
-      return FailWithErrno();
+      return KernelFailWithErrno();
     }
     if (got == 0) break;
     done += static_cast<DWORD>(got);
@@ -141,7 +105,7 @@ BOOL WINAPI WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, LPDWO
     if (put <= 0) {
       if (put == 0) errno = ENOSPC;
       if (bytesWritten != nullptr) *bytesWritten = done;
-      return FailWithErrno();
+      return KernelFailWithErrno();
     }
     done += static_cast<DWORD>(put);
   }
@@ -150,22 +114,22 @@ BOOL WINAPI WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, LPDWO
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
-  return fdatasync(Descriptor(file)) == 0 ? TRUE : FailWithErrno();
+  return fdatasync(Descriptor(file)) == 0 ? TRUE : KernelFailWithErrno();
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
-  return close(Descriptor(object)) == 0 ? TRUE : FailWithErrno();
+  return close(Descriptor(object)) == 0 ? TRUE : KernelFailWithErrno();
 }
 
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
   struct stat status;
   if (fstat(Descriptor(file), &status) != 0) {
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_FILE_SIZE;
   }
   uint64_t size = static_cast<uint64_t>(status.st_size);
   if (fileSizeHigh != nullptr) *fileSizeHigh = static_cast<DWORD>(size >> 32);
-  lastError = 0;
+  SetLastError(NO_ERROR);
   return static_cast<DWORD>(size);
 }
 
@@ -173,7 +137,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
 DWORD WINAPI GetFileType(HANDLE file) {
   struct stat status;
   if (fstat(Descriptor(file), &status) != 0) {
-    FailWithErrno();
+    KernelFailWithErrno();
     return FILE_TYPE_UNKNOWN;
   }
   if (S_ISREG(status.st_mode)) return FILE_TYPE_DISK;
@@ -188,7 +152,7 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
   struct stat status;
   if (fileName == nullptr || lstat(fileName, &status) != 0) {
     if (fileName == nullptr) errno = EINVAL;
-    FailWithErrno();
+    KernelFailWithErrno();
     return INVALID_FILE_ATTRIBUTES;
   }
   DWORD attributes = 0;
@@ -203,9 +167,9 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
 BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   if (fileName == nullptr) {
     errno = EINVAL;
-    return FailWithErrno();
+    return KernelFailWithErrno();
   }
-  return unlink(fileName) == 0 ? TRUE : FailWithErrno();
+  return unlink(fileName) == 0 ? TRUE : KernelFailWithErrno();
 }
 
 // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail, also when it appears
@@ -214,10 +178,10 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName) {
 BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
   if (existingName == nullptr || newName == nullptr) {
     errno = EINVAL;
-    return FailWithErrno();
+    return KernelFailWithErrno();
   }
   if (flags & MOVEFILE_REPLACE_EXISTING) {
-    return rename(existingName, newName) == 0 ? TRUE : FailWithErrno();
+    return rename(existingName, newName) == 0 ? TRUE : KernelFailWithErrno();
   }
   int moved = renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) == 0;
   if (!moved && (errno == EINVAL || errno == ENOSYS)) {
@@ -233,7 +197,7 @@ BOOL WINAPI MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags) {
     }
   }
   if (moved) return TRUE;
-  FailWithErrno();
-  if (errno == EEXIST) lastError = ERROR_ALREADY_EXISTS;
+  KernelFailWithErrno();
+  if (errno == EEXIST) SetLastError(ERROR_ALREADY_EXISTS);
   return FALSE;
 }

@@ -85,7 +85,7 @@ class DiskFailureTest : public ::testing::TestWithParam<SaveCase> {
 
 TEST_P(DiskFailureTest, WriteCutShortLeavesTheTargetAndNoTemporaryFile) {
   std::vector<std::string> names = folder.Names();
-  std::string message = "File Write Error : at write file [" + target + "]";
+  std::string message = "File Write Error : at write file [" + target + "] : File too large";
   // Nothing, part of the file header, part of the pixels, all but the last byte.
   for (size_t limit :
        {static_cast<size_t>(0), static_cast<size_t>(9), wholeSize / 2, wholeSize - 1}) {
@@ -104,7 +104,9 @@ TEST_P(DiskFailureTest, PathUnderARegularFileIsAnOpenFailure) {
   std::string plain = folder.Write("plain", OLD_TARGET);
   std::string under = plain + "/out.bmp";
   std::vector<std::string> names = folder.Names();
-  EXPECT_EQ(SaveFailsWith(&image, under, "File Not Found : at open write file [" + under + "]"), 0);
+  EXPECT_EQ(SaveFailsWith(&image, under,
+                          "File Not Found : at open write file [" + under + "] : Not a directory"),
+            0);
   EXPECT_EQ(ReadFileBytes(plain), OLD_TARGET);
   EXPECT_EQ(folder.Names(), names);
 }
@@ -125,9 +127,10 @@ TEST_P(DiskFailureTest, FullFileSystemLeavesTheTargetAndNoTemporaryFile) {
   }
   close(filler);
   std::vector<std::string> names = FolderNames(mountPoint);
-  EXPECT_EQ(
-      SaveFailsWith(&image, smallTarget, "File Write Error : at write file [" + smallTarget + "]"),
-      0);
+  EXPECT_EQ(SaveFailsWith(
+                &image, smallTarget,
+                "File Write Error : at write file [" + smallTarget + "] : No space left on device"),
+            0);
   EXPECT_EQ(ReadFileBytes(smallTarget), OLD_TARGET);
   EXPECT_EQ(FolderNames(mountPoint), names);
   EXPECT_EQ(umount(mountPoint.c_str()), 0);

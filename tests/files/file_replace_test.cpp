@@ -20,6 +20,7 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/system_reason.h"
 #include "viewer/output_naming.h"
 
 namespace {
@@ -154,10 +155,10 @@ TEST(FileReplacePaths, SavesNearThePathLimitLandOnlyWhereTheyBelong) {
       EXPECT_EQ(FolderNames(deep), std::vector<std::string>{name + ".BMP"});
       ASSERT_EQ(remove(output.c_str()), 0);
     } else {
-      // The text names the path as far as the error reporter's text holds it.
+      // The text names the path whole, and says why.
       ASSERT_EQ(messages.size(), 1u) << outputLength;
-      std::string text = "File Not Found : at open write file [" + output + "]";
-      EXPECT_EQ(text.compare(0, messages[0].text.size(), messages[0].text), 0) << messages[0].text;
+      EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + output + "]" +
+                                      Reason("File name too long", ERROR_FILENAME_EXCED_RANGE));
     }
     EXPECT_EQ(FolderNames(deep), std::vector<std::string>());
     for (size_t i = 0; i + 1 < chain.size(); i++) {

@@ -13,6 +13,7 @@
 #include "tests/support/open_files.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/system_reason.h"
 #include "tests/support/with_path.h"
 
 namespace {
@@ -78,7 +79,7 @@ struct EarlyRefusal {
   std::vector<unsigned char> bytes;  // the file's bytes for ENTRY_FILE
   EntryKind kind;
   const char* caption;
-  const char* text;  // %s stands for the path
+  std::string text;  // %s stands for the path
 };
 
 #ifdef _WIN32
@@ -90,12 +91,17 @@ const char DEVICE_PATH[] = "/dev/zero";
 // Only regular files are read: a folder, a device or a pipe is refused at once, before a read
 // could take a folder's length for a file's or wait forever for a pipe's writer.
 const EarlyRefusal EARLY_REFUSALS[] = {
-    {"missing", {}, ENTRY_MISSING, "Morvane Load", "File Not Found : at open %s "},
+    {"missing",
+     {},
+     ENTRY_MISSING,
+     "Morvane Load",
+     "File Not Found : at open %s" + Reason("No such file or directory", ERROR_FILE_NOT_FOUND)},
     {"directory",
      {},
      ENTRY_FOLDER,
      "Morvane Load",
-     "File Read Error : at %s is not a regular file"},
+     "File Read Error : at %s is not a regular file" +
+         Reason("Is a directory", ERROR_ACCESS_DENIED)},
     {"device", {}, ENTRY_DEVICE, "Morvane Load", "File Read Error : at %s is not a regular file"},
 #ifndef _WIN32
     {"fifo", {}, ENTRY_FIFO, "Morvane Load", "File Read Error : at %s is not a regular file"},
@@ -176,7 +182,7 @@ TEST_F(LoaderTest, EarlyRefusalsKeepTheRecord) {
     EXPECT_EQ(EGNload(nullptr, &image, path.c_str(), 1), 0) << c.name;
     std::vector<CapturedMessage> messages = CaptureMessagesTake();
     ASSERT_EQ(messages.size(), 1u) << c.name;
-    EXPECT_EQ(messages[0].text, WithPath(c.text, path)) << c.name;
+    EXPECT_EQ(messages[0].text, WithPath(c.text.c_str(), path)) << c.name;
     EXPECT_EQ(messages[0].caption, c.caption);
     EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(memcmp(&image, &before, sizeof image), 0) << c.name;

@@ -10,7 +10,8 @@
 
 static std::vector<CapturedMessage> capturedMessages;
 
-enum { CAPTURE_TEXT_SIZE = 1024, CAPTURE_CLASS_SIZE = 16 };
+// Room for the longest text the reporter composes.
+enum { CAPTURE_TEXT_SIZE = 8192, CAPTURE_CLASS_SIZE = 16 };
 
 static int HasClass(HWND hwnd, const char* className) {
   char name[CAPTURE_CLASS_SIZE];

@@ -16,6 +16,7 @@
 #include "tests/support/gdi_probe.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/system_reason.h"
 
 namespace {
 
@@ -119,20 +120,27 @@ TEST_F(WriterFixture, Save16RefusesOtherBitCounts) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-// Targets that cannot be written: the open error names the path, nothing is made.
+// Targets that cannot be written: the open error names the path and the system's reason, nothing
+// is made.
 TEST_F(WriterFixture, UnwritableTargetsGiveTheOpenError) {
   WriteFileBytes(folder.Path("plain"), {1, 2, 3});
   ASSERT_EQ(MakeFolder(folder.Path("dir.bmp")), 1);
-  const std::string targets[] = {folder.Path("dir.bmp"), folder.Path("plain/under.bmp"),
-                                 folder.Path("missing/x.bmp")};
+  struct Target {
+    std::string path, reason;
+  };
+  const Target targets[] = {
+      {folder.Path("dir.bmp"), Reason("Is a directory", ERROR_ACCESS_DENIED)},
+      {folder.Path("plain/under.bmp"), Reason("Not a directory", ERROR_PATH_NOT_FOUND)},
+      {folder.Path("missing/x.bmp"), Reason("No such file or directory", ERROR_PATH_NOT_FOUND)}};
   for (int bitCount : {24, 16}) {
     Take({40, 3, 2, static_cast<uint16_t>(bitCount), 0, {}}, 0);
-    for (const std::string& target : targets) {
+    for (const Target& target : targets) {
       CaptureMessagesBegin();
-      EXPECT_EQ(ZBsave(nullptr, target.c_str(), &image), 0);
+      EXPECT_EQ(ZBsave(nullptr, target.path.c_str(), &image), 0);
       std::vector<CapturedMessage> messages = CaptureMessagesTake();
       ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + target + "]");
+      EXPECT_EQ(messages[0].text,
+                "File Not Found : at open write file [" + target.path + "]" + target.reason);
       EXPECT_EQ(messages[0].caption, "Morvane Load");
       EXPECT_EQ(messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
     }
@@ -172,8 +180,9 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFile) {
         CaptureMessagesBegin();
         int result = ZBsave(nullptr, path.c_str(), &image);
         std::vector<CapturedMessage> messages = CaptureMessagesTake();
-        int reported = messages.size() == 1 &&
-                       messages[0].text == "File Write Error : at write file [" + path + "]";
+        int reported =
+            messages.size() == 1 &&
+            messages[0].text == "File Write Error : at write file [" + path + "] : File too large";
         _exit(result == 0 && reported ? 0 : 1);
       }
       int status = 0;

@@ -386,11 +386,11 @@ TEST(Batch, MessagesNameTheFileAndTheSystemsReason) {
   const Case cases[] = {
       {{"convert", "--force", egn},
        "egntool: " + egn + ": File Not Found : at open write file [" + folder.Path("a.BMP") +
-           "]: Is a directory",
+           "] : Is a directory",
        1},
       {{"convert", folder.path},
        "egntool: " + folder.path + ": File Read Error : at " + folder.path +
-           " is not a regular file: Is a directory",
+           " is not a regular file : Is a directory",
        1},
       {{"unpack", "--force", egn},
        "egntool: " + egn + ": cannot create " + folder.Path("a.BMP") + ": Is a directory",

@@ -170,7 +170,7 @@ TEST(Convert, UnwritableOutputGivesTheOpenError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(TextLines(run.err).at(0), "egntool: " + source +
                                           ": File Not Found : at open write file [" + target +
-                                          "]: Is a directory");
+                                          "] : Is a directory");
   EXPECT_EQ(FolderNames(target), std::vector<std::string>());
 }
 

@@ -113,13 +113,14 @@ TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
   Command(IDM_QUICKSAVE);
   std::vector<CapturedMessage> messages = CaptureMessagesTake();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + sub + "/second.BMP]");
+  EXPECT_EQ(messages[0].text,
+            "File Not Found : at open write file [" + sub + "/second.BMP] : Not a directory");
   EXPECT_EQ(Title(), "(1):[1/1]|" + second);
 }
 
-// A source path near the path buffer's size makes "%s is saved." longer than the text buffer:
-// the title is cut, never written past it.
-TEST_F(SaveTest, AnOverlongSavedTitleIsCut) {
+// A source path over a thousand bytes: the message buffer holds a whole path and the words around
+// it, so the title names the source whole.
+TEST_F(SaveTest, ALongSavedTitleNamesTheSourceWhole) {
   std::string deep = folder;
   while (deep.size() < 900) {
     deep += "/" + std::string(120, 'd');
@@ -132,8 +133,7 @@ TEST_F(SaveTest, AnOverlongSavedTitleIsCut) {
   HeadlessQueueDialogAnswer((deep + "/" + name + ".BMP").c_str());
   Command(IDM_SAVE);
   std::string title = Title();
-  EXPECT_EQ(title.size(), 1023u);
-  EXPECT_EQ(title, (source + " is saved.").substr(0, 1023));
+  EXPECT_EQ(title, source + " is saved.");
 }
 
 // The output folder of the last save, deep enough that the next picture's long base name makes

@@ -1,23 +1,15 @@
 // Loading an EGN file as the viewer loads it; the reporter, in record-only mode, keeps the texts.
 #include "tools/egntool/picture_load.h"
 
-#include <errno.h>
-#include <string.h>
-
 #include "base/report.h"
 #include "egn/egn_load.h"
 
-void PictureBeginWork() {
-  ReportTake(nullptr, 0);
-  errno = 0;
-}
+void PictureBeginWork() { ReportTake(nullptr, 0); }
 
 std::string PictureTakeMessages() {
   char texts[4 * MESSAGE_BUFFER_SIZE];
   if (ReportTake(texts, sizeof texts) == 0) return std::string();
-  std::string line = texts;
-  if (errno != 0) line += std::string(": ") + strerror(errno);
-  return line;
+  return texts;
 }
 
 int PictureLoad(const std::string& source, ZBimage* image, std::string* reason) {

@@ -10,9 +10,8 @@
 int PictureLoad(const std::string& source, ZBimage* image, std::string* reason);
 
 // Starts a piece of system work whose messages PictureTakeMessages will give: forgets earlier
-// messages and clears errno, so that a message carries the OS's reason only for a failure of
-// the OS.
+// messages.
 void PictureBeginWork();
-// The texts of the message boxes the system showed since PictureBeginWork, as one line; each
-// followed by the OS's reason when the failure it reports was one of the OS.
+// The texts the system reported since PictureBeginWork, as one line; a failure of the system
+// carries the system's reason in its text.
 std::string PictureTakeMessages();
