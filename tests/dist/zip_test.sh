@@ -23,4 +23,26 @@ for dll in $dlls; do
     *) fail "morvane-load.exe needs $dll" ;;
   esac
 done
+# Stripped, large-address-aware, with the manifest, the version resource and the icon in five
+# sizes.
+exe=$work/unpacked/morvane-load.exe
+sections=$("$objdump" -h "$exe")
+[[ $sections != *.debug* ]] || fail "morvane-load.exe holds debugging sections"
+[[ $("$objdump" -t "$exe") == *"no symbols"* ]] || fail "morvane-load.exe holds symbols"
+[[ $("$objdump" -p "$exe") == *"large address aware"* ]] ||
+  fail "morvane-load.exe is not large-address-aware"
+python3 - "$exe" <<'PYTHON' || fail "morvane-load.exe lacks a resource"
+import sys
+exe = open(sys.argv[1], "rb").read()
+wanted = [b"<activeCodePage", b'level="asInvoker"', b"PerMonitorV2", b"Common-Controls",
+          "VS_VERSION_INFO".encode("utf-16-le"), "EGN picture viewer".encode("utf-16-le"),
+          "EGN 画像ビューア".encode("utf-16-le")]
+missing = [w for w in wanted if w not in exe]
+# The icon group: a directory of five images (16, 24, 32, 48 and 256 pixels), 32 bits each.
+group = b"".join(bytes([size, size, 0, 0, 1, 0, 32, 0]) for size in (16, 24, 32, 48, 0))
+if not all(group[8 * i:8 * i + 8] in exe for i in range(5)):
+    missing.append(b"icon group")
+if missing:
+    sys.exit("missing: %r" % missing)
+PYTHON
 echo "windows zip: all checks passed"

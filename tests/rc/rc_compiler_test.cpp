@@ -34,7 +34,7 @@ TEST_F(RcCompilerTest, ReadsTheMenuSubset) {
                            "}\n");
   RcResources resources;
   std::string error;
-  ASSERT_TRUE(RcParseFile(path, &resources, &error)) << error;
+  ASSERT_TRUE(RcParseFile(path, {}, &resources, &error)) << error;
   ASSERT_EQ(resources.menus.size(), 1u);
   const RcMenuResource& menu = resources.menus[0];
   EXPECT_EQ(menu.name, "#7");
@@ -59,7 +59,7 @@ TEST_F(RcCompilerTest, IncludesHeadersOfDefines) {
                            "M MENU\nBEGIN\n  MENUITEM \"A\", IDM_A\nEND\n");
   RcResources resources;
   std::string error;
-  ASSERT_TRUE(RcParseFile(path, &resources, &error)) << error;
+  ASSERT_TRUE(RcParseFile(path, {}, &resources, &error)) << error;
   ASSERT_EQ(resources.menus.size(), 1u);
   EXPECT_EQ(resources.menus[0].items[0].id, 104u);
   EXPECT_EQ(resources.inputs, (std::vector<std::string>{path, header}));
@@ -90,7 +90,7 @@ TEST_F(RcCompilerTest, RefusesWhatItDoesNotKnow) {
     std::string path = Write("bad.rc", c.source);
     RcResources resources;
     std::string error;
-    EXPECT_FALSE(RcParseFile(path, &resources, &error)) << c.source;
+    EXPECT_FALSE(RcParseFile(path, {}, &resources, &error)) << c.source;
     EXPECT_EQ(error.find(path + ":" + c.reason), 0u) << error;
   }
 }
@@ -132,6 +132,51 @@ TEST(IcoDecode, ImagesAndTheirMasks) {
   std::vector<unsigned char> exact32(argb.begin(), argb.end());
   ASSERT_TRUE(IcoDecode(exact32.data(), exact32.size(), &icon, &error)) << error;
   EXPECT_EQ(icon.pixels, std::vector<uint32_t>{0x80302010});
+}
+
+// An icon for today's Windows: its 256 x 256 image stored as PNG, listed first, and BMP images
+// beside it: the BMP image nearest 32 x 32 is taken.
+TEST(IcoDecode, PngImagesArePassedOver) {
+  std::string bmp = Icon(1, 1, 24, "", std::string("\1\2\3\0", 4), std::string(4, '\0'));
+  std::string bmpImage = bmp.substr(22);
+  std::string pngImage = "\x89PNG\r\n\x1A\n" + std::string(32, '\0');
+  std::string file = Le(0, 2) + Le(1, 2) + Le(2, 2);
+  file += std::string("\0\0\0\0", 4) + Le(1, 2) + Le(32, 2) +
+          Le(static_cast<uint32_t>(pngImage.size()), 4) + Le(38, 4);
+  file += std::string("\1\1\0\0", 4) + Le(1, 2) + Le(24, 2) +
+          Le(static_cast<uint32_t>(bmpImage.size()), 4) +
+          Le(static_cast<uint32_t>(38 + pngImage.size()), 4);
+  file += pngImage + bmpImage;
+  std::vector<unsigned char> exact(file.begin(), file.end());
+  RcIconResource icon;
+  std::string error;
+  ASSERT_TRUE(IcoDecode(exact.data(), exact.size(), &icon, &error)) << error;
+  EXPECT_EQ(icon.width, 1);
+  EXPECT_EQ(icon.pixels, std::vector<uint32_t>{0xFF030201});
+}
+
+// The viewer's icon as the build makes it, found in the build's resource folder: its 32 x 32
+// image is the drawn one, pixel for pixel.
+TEST(RcParseFile, TheViewersIconInFiveSizes) {
+  RcResources resources;
+  std::string error;
+  ASSERT_TRUE(RcParseFile(MORVANE_SOURCE_DIR "/ui/morvane.rc", {MORVANE_RESOURCE_FOLDER},
+                          &resources, &error))
+      << error;
+  ASSERT_EQ(resources.icons.size(), 1u);
+  std::vector<unsigned char> drawn = ReadFileBytes(MORVANE_SOURCE_DIR "/ui/FirstIco.ico");
+  RcIconResource original;
+  ASSERT_TRUE(IcoDecode(drawn.data(), drawn.size(), &original, &error)) << error;
+  EXPECT_EQ(resources.icons[0].width, 32);
+  EXPECT_EQ(resources.icons[0].pixels, original.pixels);
+  std::vector<unsigned char> made = ReadFileBytes(MORVANE_RESOURCE_FOLDER "/morvane-load.ico");
+  ASSERT_GE(made.size(), 6u + 5 * 16);
+  EXPECT_EQ(made[4], 5);
+  for (size_t entry = 0; entry < 5; entry++) {
+    const unsigned char* at = made.data() + 6 + entry * 16;
+    EXPECT_EQ(at[0], (std::vector<unsigned char>{16, 24, 32, 48, 0}[entry]));
+    EXPECT_EQ(at[6], 32) << "bits of entry " << entry;
+  }
 }
 
 TEST(IcoDecode, RefusesBrokenFiles) {

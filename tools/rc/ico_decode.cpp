@@ -1,6 +1,7 @@
 // The .ico format: a directory of images, each a BMP information header and colour table, the
 // colour (XOR) rows and a 1-bit transparency (AND) mask, both bottom-up, rows padded to 4 bytes;
-// the header's height counts both. Images stored as PNG are refused.
+// the header's height counts both. Images stored as PNG are passed over, or refused when the file
+// holds no other.
 #include "tools/rc/ico_decode.h"
 
 #include <stdint.h>
@@ -21,20 +22,32 @@ static int Fail(std::string* error, const char* reason) {
   return 0;
 }
 
-// The directory entry to use: the size closest to 32 x 32, then the most bits per pixel.
-static size_t ChooseEntry(const unsigned char* data, unsigned count) {
+static int IsPngImage(const unsigned char* data, size_t size, const unsigned char* entry) {
+  uint32_t offset = ReadLE32(entry + 12);
+  return offset < size && size - offset >= 2 && data[offset] == 0x89 && data[offset + 1] == 'P';
+}
+
+// The directory entry to use: the size closest to 32 x 32, then the most bits per pixel. Images
+// stored as PNG (the 256 x 256 one of an icon for today's Windows, typically) are passed over
+// while there is another.
+static size_t ChooseEntry(const unsigned char* data, size_t size, unsigned count) {
   size_t best = 0;
   long bestDistance = 0;
   uint32_t bestBits = 0;
+  int bestIsPng = 1;
   for (unsigned i = 0; i < count; i++) {
     const unsigned char* entry = data + ICO_HEADER_SIZE + static_cast<size_t>(i) * ICO_ENTRY_SIZE;
     long width = entry[0] == 0 ? static_cast<long>(ICO_MAX_SIZE) : static_cast<long>(entry[0]);
     long distance = labs(width - ICO_WANTED_SIZE);
     uint32_t bits = ReadLE16(entry + 6);
-    if (i == 0 || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
+    int isPng = IsPngImage(data, size, entry);
+    if (isPng && !bestIsPng) continue;
+    if (i == 0 || (bestIsPng && !isPng) || distance < bestDistance ||
+        (distance == bestDistance && bits > bestBits)) {
       best = i;
       bestDistance = distance;
       bestBits = bits;
+      bestIsPng = isPng;
     }
   }
   return best;
@@ -52,7 +65,8 @@ int IcoDecode(const unsigned char* data, size_t size, RcIconResource* icon, std:
   if (count == 0 || (size - ICO_HEADER_SIZE) / ICO_ENTRY_SIZE < count) {
     return Fail(error, "icon directory is truncated");
   }
-  const unsigned char* entry = data + ICO_HEADER_SIZE + ChooseEntry(data, count) * ICO_ENTRY_SIZE;
+  const unsigned char* entry =
+      data + ICO_HEADER_SIZE + ChooseEntry(data, size, count) * ICO_ENTRY_SIZE;
   uint32_t length = ReadLE32(entry + 8);
   uint32_t offset = ReadLE32(entry + 12);
   if (offset > size || length > size - offset || length < BMP_INFO_SIZE) {

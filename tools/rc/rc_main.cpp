@@ -1,9 +1,11 @@
 // morvane_rc: reads a .rc file and writes the C++ tables the Win32 layer's resources come from.
-//   morvane_rc INPUT.rc OUTPUT.cpp [DEPFILE]
+//   morvane_rc [-I FOLDER]... INPUT.rc OUTPUT.cpp [DEPFILE]
 // The depfile names the .rc and icon files read, so the build reruns it when an icon changes.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/rc/rc_emit.h"
 #include "tools/rc/rc_parse.h"
@@ -29,13 +31,21 @@ static std::string DepfileText(const char* output, const RcResources& resources)
 }
 
 int main(int argc, char** argv) {
+  std::vector<std::string> searchFolders;
+  int first = 1;
+  while (first + 1 < argc && strcmp(argv[first], "-I") == 0) {
+    searchFolders.push_back(argv[first + 1]);
+    first += 2;
+  }
+  argc -= first - 1;
+  argv += first - 1;
   if (argc != 3 && argc != 4) {
-    fprintf(stderr, "usage: morvane_rc INPUT.rc OUTPUT.cpp [DEPFILE]\n");
+    fprintf(stderr, "usage: morvane_rc [-I FOLDER]... INPUT.rc OUTPUT.cpp [DEPFILE]\n");
     return 2;
   }
   RcResources resources;
   std::string error;
-  if (!RcParseFile(argv[1], &resources, &error)) {
+  if (!RcParseFile(argv[1], searchFolders, &resources, &error)) {
     fprintf(stderr, "morvane_rc: %s\n", error.c_str());
     return 1;
   }

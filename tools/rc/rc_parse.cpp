@@ -22,6 +22,7 @@ struct Parser {
   int utf8;  // #pragma code_page(65001) seen
   std::map<std::string, unsigned long> defines;
   std::set<std::string> included;  // files included once already
+  std::vector<std::string> searchFolders;
   RcResources* resources;
   std::string* error;
 };
@@ -165,11 +166,30 @@ static int ReadFile(const std::string& path, std::string* text) {
   return 1;
 }
 
+static int FileExists(const std::string& path) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  fclose(file);
+  return 1;
+}
+
+// name as it is when absolute; else beside the .rc file, or in the first search folder that
+// holds it.
+static std::string FindInput(const Parser* parser, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  std::string beside = parser->folder + name;
+  if (FileExists(beside)) return beside;
+  for (const std::string& folder : parser->searchFolders) {
+    std::string found = folder + "/" + name;
+    if (FileExists(found)) return found;
+  }
+  return beside;
+}
+
 static int ParseIcon(Parser* parser, const std::string& name, int line) {
   if (parser->token.kind != RC_TOKEN_STRING)
     return Fail(parser, parser->token.line, "icon file name expected");
-  std::string file = parser->token.text;
-  if (file.empty() || file[0] != '/') file = parser->folder + file;
+  std::string file = FindInput(parser, parser->token.text);
   std::string bytes;
   if (!ReadFile(file, &bytes)) return Fail(parser, line, "cannot read " + file);
   parser->resources->inputs.push_back(file);
@@ -272,7 +292,8 @@ static int ParseStatement(Parser* parser) {
   return Fail(parser, type.line, "resource type " + type.text + " is not supported");
 }
 
-int RcParseFile(const std::string& path, RcResources* resources, std::string* error) {
+int RcParseFile(const std::string& path, const std::vector<std::string>& searchFolders,
+                RcResources* resources, std::string* error) {
   std::string source;
   if (!ReadFile(path, &source)) {
     *error = path + ": cannot read";
@@ -284,6 +305,7 @@ int RcParseFile(const std::string& path, RcResources* resources, std::string* er
   size_t slash = path.rfind('/');
   parser.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   parser.utf8 = 0;
+  parser.searchFolders = searchFolders;
   parser.resources = resources;
   parser.error = error;
   RcLexerInit(&parser.lexer, &source);

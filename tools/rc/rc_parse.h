@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/rc/rc_model.h"
 
-// Reads the .rc file at path (icon files are found relative to its folder). Returns 1, or 0
-// with "path:line: reason" in error.
-int RcParseFile(const std::string& path, RcResources* resources, std::string* error);
+// Reads the .rc file at path. Icon files are found relative to its folder, else in the first of
+// searchFolders that holds them (as windres searches its include folders: where the build puts
+// icons it makes). Returns 1, or 0 with "path:line: reason" in error.
+int RcParseFile(const std::string& path, const std::vector<std::string>& searchFolders,
+                RcResources* resources, std::string* error);
