@@ -84,7 +84,8 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   if (image->dibSection == nullptr) {
     DeleteDC(image->memDC);
     image->memDC = nullptr;
-    return IntakeFail(hwnd, NATIVE_TEXT(DIB_SECTION_TEXT));
+    // The system could not give the pixels their memory: the picture is too large for it.
+    return IntakeFail(hwnd, BmpFaultText(BMP_FAULT_TOO_LARGE));
   }
   image->bits = static_cast<unsigned char*>(bits);
   size_t stride = static_cast<size_t>(layout.stride);

@@ -56,6 +56,7 @@ void UpdateOptionMenu(HWND hwnd) {
 // The window is resized and repainted only when the queue has shown an image; otherwise the
 // queue's title and the loader's message are all the user sees.
 void ShowNextImage(HWND hwnd, int advance) {
+  PaintReleaseCopies();
   if (QueueShowNext(hwnd, &currentImage, advance) != 1) return;
   FitWindowToImage(hwnd, &currentImage);
   PaintImage(hwnd, &currentImage);
@@ -172,6 +173,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       memset(&currentImage, 0, sizeof currentImage);
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_DESTROY:
+      PaintReleaseCopies();
       ZBfree(hwnd, &currentImage);
       QueueClear();
       HistoryClear();

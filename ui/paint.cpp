@@ -2,6 +2,11 @@
 // for pixel or scaled by the fit mode, and sizing the window to a wanted client area.
 #include "ui/paint.h"
 
+#include <string.h>
+
+#include "base/report.h"
+#include "surface/picture_shrink.h"
+
 int32_t fitMode = FIT_SHRINK;
 int32_t syncWindowSize = 0;
 int32_t fullScreen = 0;
@@ -50,7 +55,106 @@ static void PaintPixelForPixel(HDC dc, const RECT* client, const ZBimage* image)
   lastDrawnHeight = static_cast<uint32_t>(image->height);
 }
 
-static void PaintScaled(HDC dc, const RECT* client, const ZBimage* image) {
+// When StretchBlt cannot shrink the picture (a very large one: Windows' HALFTONE, and then even
+// COLORONCOLOR, can run out of memory), a copy shrunk by area averaging to the drawn size is
+// made once and copied pixel for pixel until another picture shows or the drawn size changes.
+struct ShrunkCopy {
+  const ZBimage* image;
+  int width;
+  int height;
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ oldBitmap;
+};
+static ShrunkCopy shrunkCopy;
+// The picture whose copy could not be made either: reported once, not at every repaint.
+static const unsigned char* undrawnBits = nullptr;
+
+void PaintReleaseCopies(void) {
+  if (shrunkCopy.dc != nullptr) {
+    SelectObject(shrunkCopy.dc, shrunkCopy.oldBitmap);
+    DeleteObject(shrunkCopy.bitmap);
+    DeleteDC(shrunkCopy.dc);
+  }
+  memset(&shrunkCopy, 0, sizeof shrunkCopy);
+  undrawnBits = nullptr;
+}
+
+// The copy of image at width x height (no larger than the picture) in shrunkCopy. Returns 0,
+// holding nothing, when the memory for it cannot be had.
+static int ShrunkCopyMake(HDC dc, const ZBimage* image, int width, int height) {
+  if (shrunkCopy.dc != nullptr && shrunkCopy.image == image && shrunkCopy.width == width &&
+      shrunkCopy.height == height) {
+    return 1;
+  }
+  PaintReleaseCopies();
+  BoxScaler scaler;
+  if (!PictureShrink(*image, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                     &scaler)) {
+    return 0;
+  }
+  BITMAPINFO info;
+  memset(&info, 0, sizeof info);
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC copyDC = bitmap != nullptr ? CreateCompatibleDC(dc) : nullptr;
+  if (copyDC == nullptr) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    BoxScaleEnd(&scaler);
+    return 0;
+  }
+  // The scaler's rows run top first, a bottom-up DIB's from the bottom.
+  size_t rowBytes = static_cast<size_t>(width) * 3;
+  size_t stride = (rowBytes + 3) / 4 * 4;
+  for (int y = 0; y < height; y++) {
+    memcpy(static_cast<unsigned char*>(bits) + static_cast<size_t>(height - 1 - y) * stride,
+           scaler.pixels + static_cast<size_t>(y) * rowBytes, rowBytes);
+  }
+  BoxScaleEnd(&scaler);
+  shrunkCopy.image = image;
+  shrunkCopy.width = width;
+  shrunkCopy.height = height;
+  shrunkCopy.dc = copyDC;
+  shrunkCopy.bitmap = bitmap;
+  shrunkCopy.oldBitmap = SelectObject(copyDC, bitmap);
+  return 1;
+}
+
+// A picture that cannot be drawn at all is reported once, not at every repaint.
+static void PaintReportUndrawn(HWND hwnd, const ZBimage* image) {
+  if (undrawnBits == image->bits) return;
+  undrawnBits = image->bits;
+  ShowError(hwnd, ERR_NOMEM, nullptr);
+}
+
+// StretchBlt in HALFTONE, else in COLORONCOLOR, else (shrinking) the shrunk copy; a picture
+// that none of them draws is reported, never left black as if it were shown.
+static void PaintStretched(HWND hwnd, HDC dc, POINT origin, int width, int height,
+                           const ZBimage* image) {
+  if (StretchBlt(dc, origin.x, origin.y, width, height, image->memDC, 0, 0, image->width,
+                 image->height, SRCCOPY)) {
+    return;
+  }
+  SetStretchBltMode(dc, COLORONCOLOR);
+  if (StretchBlt(dc, origin.x, origin.y, width, height, image->memDC, 0, 0, image->width,
+                 image->height, SRCCOPY)) {
+    return;
+  }
+  int shrinking = width <= image->width && height <= image->height;
+  if (shrinking && ShrunkCopyMake(dc, image, width, height)) {
+    BitBlt(dc, origin.x, origin.y, width, height, shrunkCopy.dc, 0, 0, SRCCOPY);
+    return;
+  }
+  PaintReportUndrawn(hwnd, image);
+}
+
+static void PaintScaled(HWND hwnd, HDC dc, const RECT* client, const ZBimage* image) {
   double sx = static_cast<double>(client->right) / image->width;
   double sy = static_cast<double>(client->bottom) / image->height;
   double scale = sy < sx ? sy : sx;
@@ -70,16 +174,16 @@ static void PaintScaled(HDC dc, const RECT* client, const ZBimage* image) {
   POINT origin = PaintOrigin(dc, client, drawnWidth, drawnHeight);
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, origin.x, origin.y, drawnWidth, drawnHeight, image->memDC, 0, 0, image->width,
-             image->height, SRCCOPY);
+  PaintStretched(hwnd, dc, origin, drawnWidth, drawnHeight, image);
   lastDrawnWidth = static_cast<uint32_t>(drawnWidth);
   lastDrawnHeight = static_cast<uint32_t>(drawnHeight);
 }
 
 void PaintImage(HWND hwnd, ZBimage* image) {
+  if (image->bitCount == 0) return;
   HDC dc = GetDC(hwnd);
-  if (image->bitCount == 0) {
-    ReleaseDC(hwnd, dc);
+  if (dc == nullptr) {
+    PaintReportUndrawn(hwnd, image);
     return;
   }
   HPALETTE oldWindowPalette = nullptr;
@@ -97,7 +201,7 @@ void PaintImage(HWND hwnd, ZBimage* image) {
       fitMode == FIT_ALWAYS ||
       (fitMode == FIT_SHRINK && (image->width > client.right || image->height > client.bottom));
   if (scaled)
-    PaintScaled(dc, &client, image);
+    PaintScaled(hwnd, dc, &client, image);
   else
     PaintPixelForPixel(dc, &client, image);
 

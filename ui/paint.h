@@ -21,6 +21,9 @@ extern uint32_t lastDrawnHeight;
 // Selects and realizes the image's palette for the draw and puts the old ones back. Draws
 // nothing when the record holds no image.
 void PaintImage(HWND hwnd, ZBimage* image);
+// Frees the shrunk copy painting may have made of the picture: before another picture is
+// loaded into the record, and when the window goes.
+void PaintReleaseCopies(void);
 // The WM_PAINT handling: BeginPaint erases and validates, PaintImage draws the whole client area.
 void PaintWindow(HWND hwnd, ZBimage* image);
 // Gives the client area the picture's size when syncWindowSize is 1, an image is held and the

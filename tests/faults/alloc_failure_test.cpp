@@ -22,7 +22,8 @@ namespace {
 
 const char NO_MEMORY[] = "Memory allocation Error Not Enough Memory";
 const char NO_DC[] = "内部エラーです（CreateCompatibleDC in ZBmake2）";
-const char NO_DIB[] = "内部エラーです（CreateDIBSection in ZBmake2）";
+// A DIB section that cannot be made: the picture is too large for the memory there is.
+const char NO_DIB[] = "The picture is too large to be held (in ZBmake2)";
 // Not messages: failures the load survives. Without its palette a picture is still shown; without
 // the window's DC the memory DC is made compatible with the screen, as CreateCompatibleDC(NULL) is.
 const char NO_PALETTE[] = "(loaded without a palette)";

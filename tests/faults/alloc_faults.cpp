@@ -10,15 +10,19 @@ void __real_free(void* block);
 }
 
 static long failAt = 0;
+static long failEnd = 0;  // the allocation after the last to fail
 static int failed = 0;
 static long calls = 0;
 static long live = 0;
 static size_t largest = 0;
 
-void AllocFailAt(long nth) {
+void AllocFailRun(long nth, long count) {
   failAt = nth > 0 ? calls + nth : 0;
+  failEnd = failAt + count;
   failed = 0;
 }
+
+void AllocFailAt(long nth) { AllocFailRun(nth, 1); }
 
 long AllocCalls(void) { return calls; }
 long AllocLive(void) { return live; }
@@ -30,6 +34,7 @@ void AllocResetCounts(void) {
   live = 0;
   largest = 0;
   failAt = 0;
+  failEnd = 0;
   failed = 0;
 }
 
@@ -37,7 +42,7 @@ void AllocResetCounts(void) {
 static int AllocGranted(size_t size) {
   calls++;
   if (size > largest) largest = size;
-  if (failAt != 0 && calls == failAt) {
+  if (failAt != 0 && calls >= failAt && calls < failEnd) {
     failed = 1;
     return 0;
   }

@@ -8,6 +8,8 @@
 
 // From now on the allocation that is the nth to come (1: the next one) fails, once; 0 fails none.
 void AllocFailAt(long nth);
+// The same for count allocations in a row from the nth on.
+void AllocFailRun(long nth, long count);
 // Allocation calls since the last AllocResetCounts, failed ones included.
 long AllocCalls(void);
 // Blocks handed out and not yet freed, since the last AllocResetCounts.
