@@ -84,8 +84,11 @@ int ZBmake2(HWND hwnd, ZBimage* image, const unsigned char* bmpImage, size_t bmp
   if (image->dibSection == nullptr) {
     DeleteDC(image->memDC);
     image->memDC = nullptr;
-    // The system could not give the pixels their memory: the picture is too large for it.
-    return IntakeFail(hwnd, BmpFaultText(BMP_FAULT_TOO_LARGE));
+    // Windows makes DIB sections of every depth but 2 bits (the layer makes those too): for the
+    // others the system could not give the pixels their memory, the picture is too large for it.
+    int depthMade = header->biBitCount != 2;
+    return IntakeFail(
+        hwnd, depthMade ? BmpFaultText(BMP_FAULT_TOO_LARGE) : NATIVE_TEXT(DIB_SECTION_TEXT));
   }
   image->bits = static_cast<unsigned char*>(bits);
   size_t stride = static_cast<size_t>(layout.stride);

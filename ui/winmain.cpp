@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/console_text.h"
+#include "base/sizes.h"
+#include "base/text_compose.h"
 #include "ui/main_window.h"
 #include "ui/queue_paths.h"
 
@@ -18,21 +21,23 @@ static const char USAGE[] =
     "Each FILE is queued; each FOLDER queues its .EGN files in name order. The first file given\n"
     "shows first; a click, Space or Enter shows the next. Paths after -- are never options.\n"
     "\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  -h, /?, --help  show this help and exit\n"
+    "  --version       show the version and exit\n";
 
 enum { EXIT_USAGE = 2 };
 
 // The paths of the command line, in its order, without the options. Returns -1 when the program
-// is to end at once with *exitCode: after -h, --help or --version, or an unknown option.
+// is to end at once with *exitCode: after -h, /? (as Windows programs take it), --help or
+// --version, or an unknown option.
 static int ReadCommandLine(int argc, char** argv, char** paths, int* exitCode) {
   int count = 0;
   int optionsEnded = 0;
   for (int i = 1; i < argc; i++) {
     const char* argument = argv[i];
-    int help = strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0;
+    int help = strcmp(argument, "-h") == 0 || strcmp(argument, "/?") == 0 ||
+               strcmp(argument, "--help") == 0;
     if (!optionsEnded && help) {
-      fputs(USAGE, stdout);
+      ConsoleText(0, USAGE);
       *exitCode = 0;
       return -1;
     } else if (optionsEnded || strncmp(argument, "--", 2) != 0) {
@@ -40,11 +45,14 @@ static int ReadCommandLine(int argc, char** argv, char** paths, int* exitCode) {
     } else if (strcmp(argument, "--") == 0) {
       optionsEnded = 1;
     } else if (strcmp(argument, "--version") == 0) {
-      printf("morvane-load %s\n", MORVANE_VERSION);
+      ConsoleText(0, "morvane-load " MORVANE_VERSION "\n");
       *exitCode = 0;
       return -1;
     } else {
-      fprintf(stderr, "morvane-load: unknown option %s\nTry morvane-load --help.\n", argument);
+      char text[MESSAGE_BUFFER_SIZE];
+      ComposeText(text, sizeof text, "morvane-load: unknown option %s\nTry morvane-load --help.\n",
+                  argument);
+      ConsoleText(1, text);
       *exitCode = EXIT_USAGE;
       return -1;
     }

@@ -4,6 +4,8 @@
 # Usage: zip_test.sh BUILD-DIR OBJDUMP
 set -euo pipefail
 build=$1 objdump=$2
+# objdump's words are read: in English, whatever the locale.
+export LC_ALL=C
 CHECK_NAME=windows_zip
 . "$(dirname "$0")/../support/check_helpers.sh"
 . "$(dirname "$0")/dist_helpers.sh"
