@@ -25,12 +25,31 @@ GtkWindow* HostGtkParent(HWND owner) {
 
 char* HostGtkText(const char* text) { return g_utf8_make_valid(text != nullptr ? text : "", -1); }
 
+// The name of the program's desktop entry (morvane-load.desktop): its windows' class on X11 and
+// application id on Wayland, whatever path started it, so that docks tie them to the entry.
+static const char HOST_DESKTOP_NAME[] = "morvane-load";
+
 int HostInit(int* argc, char*** argv) {
-  g_set_prgname(*argc > 0 ? (*argv)[0] : "morvane-load");
-  return gtk_parse_args(argc, argv);
+  g_set_prgname(HOST_DESKTOP_NAME);
+  if (!gtk_parse_args(argc, argv)) return 0;
+  // After the parse, which would set the class to the name with a capital first letter.
+  gdk_set_program_class(HOST_DESKTOP_NAME);
+  return 1;
+}
+
+// 1 when a session bus can be reached: named in the environment, or at its usual place.
+static int HostHasSessionBus(void) {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return 1;
+  gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+  int found = g_file_test(socket, G_FILE_TEST_EXISTS);
+  g_free(socket);
+  return found;
 }
 
 void HostStart(void) {
+  // Without a session bus GSettings' dconf backend warns on every read; settings then live in
+  // memory. A backend the user chose is kept.
+  if (!HostHasSessionBus()) g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     fprintf(stderr, "%s: cannot open the display\n", g_get_prgname());
     exit(1);

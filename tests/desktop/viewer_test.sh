@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The desktop viewer in Xvfb, used as a user would with xdotool: the window at start, Load File
-# through the menu and the file chooser, Save through the save dialog, a bad file, the Space key
-# and the close box. Every wait is bounded.
+# The desktop viewer in Xvfb, used as a user would with xdotool: the window at start and its class,
+# Load File through the menu and the file chooser, Save through the save dialog, a bad file, the
+# Space key and the close box, with no settings warnings where no session bus is there. Every
+# wait is bounded.
 # Usage: viewer_test.sh MORVANE-LOAD EGNTOOL X11-CLOSE
 set -euo pipefail
 viewer=$1 egntool=$2 closer=$3
@@ -37,9 +38,17 @@ printf 'not a picture' >"$work/pictures/bad.EGN"
   fail "egntool convert failed"
 
 # The viewer starts in a folder of its own, so the save dialog's folder must come from the file.
-(cd "$work/start" && exec "$viewer") >"$work/viewer.log" 2>&1 &
+# It runs as an installed viewer does where no session bus is there: GTK's settings are its own
+# choice, and the runtime folder holds no bus.
+mkdir -m 700 "$work/runtime"
+(cd "$work/start" && exec env -u GSETTINGS_BACKEND -u DBUS_SESSION_BUS_ADDRESS \
+  XDG_RUNTIME_DIR="$work/runtime" "$viewer") >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 main=$(wait_window "Morvane Load")
+
+# ---- The window's class is its desktop entry's name, whatever path started it -----------------
+[ "$(xprop -id "$main" WM_CLASS)" = 'WM_CLASS(STRING) = "morvane-load", "morvane-load"' ] ||
+  fail "the window's class: $(xprop -id "$main" WM_CLASS)"
 
 # ---- At start: the title, and a black client area of 640 x 480 under the menu bar -------------
 start_area_ok() {
@@ -208,4 +217,6 @@ status=0
 wait "$viewer_pid" || status=$?
 viewer_pid=
 [ "$status" -eq 0 ] || fail "exit code $status after the close box"
+# The file chooser and the save dialog read GTK's settings: without a bus, in memory, silently.
+! grep -q -i 'dconf\|GLib-GIO' "$work/viewer.log" || fail "settings warnings: $(cat "$work/viewer.log")"
 echo "desktop viewer: all checks passed"

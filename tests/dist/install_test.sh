@@ -33,6 +33,8 @@ for name in x.EGN x.egn Picture.Egn; do
 done
 grep -qx 'MimeType=image/x-egn;' "$share/applications/morvane-load.desktop" ||
   fail "the desktop entry does not open image/x-egn"
+grep -qx 'StartupWMClass=morvane-load' "$share/applications/morvane-load.desktop" ||
+  fail "the desktop entry does not name the window's class"
 
 # The thumbnailer: its Exec line split into words and its codes filled in, run without a shell
 # from another folder, with the installed programs first on PATH.
