@@ -153,14 +153,17 @@ TEST(EgntoolPackUnpack, MissingInputAndUnwritableOutputAreReported) {
 // sparse file is never read, which under a 256 MiB address-space limit it could not be.
 TEST(EgntoolPackUnpack, InputOverTheFormatsLargestIsRefusedBeforeItIsRead) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+  // AddressSanitizer reserves more address space than the limit: the refusal alone is checked.
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 262144; ";
 #endif
   ScratchFolder folder;
   std::string source = folder.Path("huge.bmp");
   WriteFileBytes(source, {'B', 'M'});
   ASSERT_EQ(truncate(source.c_str(), off_t{1} << 32), 0);
-  ToolRun run = RunProgram(
-      "sh", {"-c", "ulimit -v 262144; exec " EGNTOOL_PATH " pack -q '" + source + "'"}, "");
+  ToolRun run =
+      RunProgram("sh", {"-c", limit + "exec " EGNTOOL_PATH " pack -q '" + source + "'"}, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "egntool: " + source + ": it is larger than an EGN file can hold (4 GiB - 1 bytes)\n");
