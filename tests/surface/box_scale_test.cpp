@@ -13,6 +13,7 @@
 #include "surface/picture_rows.h"
 #include "surface/picture_shrink.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/gdi_probe.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST(BoxScale, TakesEveryShrinkAndRefusesTheRest) {
 TEST(PictureRunBgr, RunsFromAnyColumnAreThatPartOfTheRow) {
   for (const BmpCase& kind : BMP_KINDS) {
     SCOPED_TRACE(kind.name);
+    if (!DibSectionsTake(kind.layout.bitCount)) continue;
     ZBimage image;
     ASSERT_EQ(TakeExactCopy(&image, BuildBmp(kind.layout).bytes), 1);
     uint32_t width = static_cast<uint32_t>(image.width),
