@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -537,15 +538,18 @@ TEST(EgntoolBoundedReading, HugeFilesCostWhatTheirPictureNeeds) {
   EXPECT_NE(run.out.find("BMP 512x512, 32 bits"), std::string::npos) << run.out;
 }
 
-// A run-length coded picture of one row, width pixels of colour indices 1 and 2 in runs of 254, as
-// an EGN file: a few kilobytes for a row of up to 1 GiB.
-std::vector<unsigned char> WideRlePicture(int32_t width, uint16_t bitCount) {
+// A run-length coded picture of width x height pixels of colour indices 1 and 2 in runs of 254,
+// as an EGN file: a few kilobytes for a row of up to 1 GiB.
+std::vector<unsigned char> WideRlePicture(int32_t width, uint16_t bitCount, int32_t height = 1) {
   std::vector<unsigned char> runs;
-  for (int32_t left = width; left > 0; left -= 254) {
-    runs.push_back(static_cast<unsigned char>(left < 254 ? left : 254));
-    runs.push_back(bitCount == 4 ? 0x12 : 0x01);
+  for (int32_t y = 0; y < height; y++) {
+    for (int32_t left = width; left > 0; left -= 254) {
+      runs.push_back(static_cast<unsigned char>(left < 254 ? left : 254));
+      runs.push_back(bitCount == 4 ? 0x12 : 0x01);
+    }
+    runs.insert(runs.end(), {0, 0});
   }
-  runs.insert(runs.end(), {0, 0, 0, 1});
+  runs.back() = 1;
   uint32_t colours = 1u << bitCount, pixelOffset = 14 + 40 + colours * 4;
   uint32_t fileSize = pixelOffset + static_cast<uint32_t>(runs.size());
   std::vector<unsigned char> bmp(pixelOffset);
@@ -554,7 +558,7 @@ std::vector<unsigned char> WideRlePicture(int32_t width, uint16_t bitCount) {
                              pixelOffset,
                              40,
                              static_cast<uint32_t>(width),
-                             1,
+                             static_cast<uint32_t>(height),
                              1u | static_cast<uint32_t>(bitCount) << 16,
                              bitCount == 4 ? 2u : 1u,
                              static_cast<uint32_t>(runs.size()),
@@ -602,6 +606,52 @@ TEST(EgntoolBoundedReading, ThumbnailsOfTheWidestPicturesFitTheirOutput) {
       EXPECT_EQ(run.err.rfind("egntool: " + egn + ": ", 0), 0u) << run.err;
       EXPECT_FALSE(FileExists(png));
     }
+  }
+}
+
+// Four pictures of 16 MiB each, four workers: with a budget of 24 MiB no two are in the workers'
+// hands at once (strace shows each file's read and its output's rename), with 10 MiB each runs
+// alone, over the budget; every output is written either way.
+TEST(EgntoolMemoryBudget, FilesAreHandedOutOnlyWhileTheirPeaksFit) {
+  ScratchFolder source;
+  std::vector<unsigned char> egn = WideRlePicture(4096, 8, 4096);
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; i++) files.push_back(source.Write(Numbered("p", i, ".EGN"), egn));
+  for (const char* budget : {"24M", "10M"}) {
+    SCOPED_TRACE(budget);
+    ScratchFolder output;
+    std::string trace = output.Path("trace");
+    std::vector<std::string> arguments = {
+        "-f",         "-ttt",    "-o",       trace, "-e", "trace=openat,rename,renameat,renameat2",
+        EGNTOOL_PATH, "convert", "-q",       "-j",  "4",  "--memory",
+        budget,       "-o",      output.path};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+#if defined(__SANITIZE_ADDRESS__)
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
+    ToolRun run = RunProgram("strace", arguments, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Each file's time in a worker's hands: from the open of its source to its output's rename.
+    std::map<int, std::pair<double, double>> held;
+    for (const std::string& line : TextLines(ReadFileText(trace))) {
+      size_t at = line.find("p00");
+      if (at == std::string::npos || line.find(" = -1") != std::string::npos) continue;
+      double time = std::stod(line.substr(line.find(' ') + 1));
+      int index = line[at + 3] - '0';
+      if (line.find("openat(") != std::string::npos &&
+          line.find(source.path) != std::string::npos) {
+        held[index].first = time;
+      } else if (line.find("rename") != std::string::npos) {
+        held[index].second = time;
+      }
+    }
+    unlink(trace.c_str());
+    ASSERT_EQ(held.size(), 4u);
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& entry : held) spans.push_back(entry.second);
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); i++) EXPECT_GE(spans[i].first, spans[i - 1].second) << i;
+    for (int i = 0; i < 4; i++) EXPECT_TRUE(FileExists(output.Path(Numbered("p", i, ".BMP"))));
   }
 }
 

@@ -172,6 +172,14 @@ static size_t BatchWorkerCount(const BatchOptions& options, size_t workCount) {
   return static_cast<size_t>(jobs) < workCount ? static_cast<size_t>(jobs) : workCount;
 }
 
+// What the workers' files may expect to take at once: as asked, or half the physical memory.
+static uint64_t BatchMemoryBudget(const BatchOptions& options) {
+  if (options.memory > 0) return options.memory;
+  long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+}
+
 // Works on the planned files and reports each in input order.
 static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<BatchEntry>& entries,
                                 const BatchCommand& command) {
@@ -186,7 +194,12 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
   };
   BatchWorkers workers;
   size_t workerCount = BatchWorkerCount(options, work.size());
-  int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work.size(), task);
+  std::vector<uint64_t> peaks(work.size(), 0);
+  if (workerCount > 1 && command.peak) {
+    for (size_t i = 0; i < work.size(); i++) peaks[i] = command.peak(work[i]->file);
+  }
+  int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work.size(), task,
+                                                      peaks, BatchMemoryBudget(options));
   int showProgress =
       !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
   BatchCounts counts = {0, 0, 0, 0};

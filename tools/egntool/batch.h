@@ -3,6 +3,8 @@
 // progress, the summary and the exit status.
 #pragma once
 
+#include <stdint.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct BatchOptions {
   int verbose;            // 1: a line for each file skipped as well
   int jobs;               // worker processes; 0: one for each online processor
   int toStdout;           // 1: the one output goes to standard output
+  uint64_t memory;        // bytes the workers' files may expect to take at once; 0: half the
+                          // physical memory
 };
 
 // One file of a batch.
@@ -34,10 +38,15 @@ struct BatchFile {
 typedef std::function<int(const BatchFile& file, std::string* reason, std::string* warning)>
     BatchWork;
 
+// The memory the work on a file is expected to take at its peak, in bytes, found without reading
+// more than its header; 0 when it cannot be told.
+typedef std::function<uint64_t(const BatchFile& file)> BatchPeak;
+
 struct BatchCommand {
   const char* extension;  // of the outputs; null for a command that writes none
   const char* doneWord;   // the summary's word for a file done: "converted", "packed"...
   BatchWork work;
+  BatchPeak peak;  // empty: no file takes enough to count
 };
 
 // DIR + base name of source + extension by the viewer's output-naming rule, DIR being

@@ -96,12 +96,12 @@ static int WorkerSpawn(BatchWorkers* workers, BatchWorker* slot) {
     close(results[0]);
     return 0;
   }
-  *slot = {pid, tasks[1], results[0], BATCH_IDLE};
+  *slot = {pid, tasks[1], results[0], BATCH_IDLE, 0};
   return 1;
 }
 
-// Gives the worker in slot the next index, if any is left; with none left its task pipe is closed
-// so that it ends.
+// Gives the worker in slot the next index, if any is left and the budget admits it; with none
+// left its task pipe is closed so that it ends.
 static void WorkerHand(BatchWorkers* workers, BatchWorker* slot) {
   if (workers->nextToHand >= workers->count) {
     if (slot->taskPipe >= 0) close(slot->taskPipe);
@@ -109,10 +109,29 @@ static void WorkerHand(BatchWorkers* workers, BatchWorker* slot) {
     return;
   }
   size_t index = workers->nextToHand;
+  uint64_t peak = workers->peaks[index];
+  if (peak > 0 && workers->admitted > 0 && workers->admitted + peak > workers->budget) return;
   // A write that fails finds a worker that has died; its result pipe will tell.
   if (slot->taskPipe >= 0 && WorkerWriteAll(slot->taskPipe, &index, sizeof index)) {
     slot->working = index;
+    slot->peak = peak;
+    workers->admitted += peak;
     workers->nextToHand++;
+  }
+}
+
+// The file in slot's hand is done with: its memory is free for the next ones.
+static void WorkerRelease(BatchWorkers* workers, BatchWorker* slot) {
+  workers->admitted -= slot->peak;
+  slot->peak = 0;
+  slot->working = BATCH_IDLE;
+}
+
+// Hands the next indices to the idle workers, as far as the budget admits them.
+static void WorkerHandIdle(BatchWorkers* workers) {
+  for (BatchWorker& slot : workers->workers) {
+    if (slot.pid != 0 && slot.working == BATCH_IDLE && slot.taskPipe >= 0)
+      WorkerHand(workers, &slot);
   }
 }
 
@@ -138,8 +157,9 @@ static void WorkerBury(BatchWorkers* workers, BatchWorker* slot) {
     workers->lastStop = reason;
     workers->ready[slot->working] = {0, reason, std::string()};
   }
-  *slot = {0, -1, -1, BATCH_IDLE};
-  if (workers->nextToHand < workers->count && WorkerSpawn(workers, slot)) WorkerHand(workers, slot);
+  WorkerRelease(workers, slot);
+  *slot = {0, -1, -1, BATCH_IDLE, 0};
+  if (workers->nextToHand < workers->count) WorkerSpawn(workers, slot);
 }
 
 // Waits for the next result of any worker, or the end of one, and files it.
@@ -173,18 +193,21 @@ static void WorkerCollect(BatchWorkers* workers) {
     }
     result.done = done;
     workers->ready[slot->working] = result;
-    slot->working = BATCH_IDLE;
-    WorkerHand(workers, slot);
+    WorkerRelease(workers, slot);
   }
+  WorkerHandIdle(workers);
 }
 
 int BatchWorkersStart(BatchWorkers* workers, size_t workerCount, size_t count,
-                      const BatchTask& task) {
+                      const BatchTask& task, const std::vector<uint64_t>& peaks, uint64_t budget) {
   workers->task = task;
   workers->count = count;
   workers->nextToHand = 0;
   workers->nextToTake = 0;
-  workers->workers.assign(workerCount, {0, -1, -1, BATCH_IDLE});
+  workers->peaks = peaks;
+  workers->budget = budget;
+  workers->admitted = 0;
+  workers->workers.assign(workerCount, {0, -1, -1, BATCH_IDLE, 0});
   // A write to the task pipe of a worker that died must fail, not end egntool.
   signal(SIGPIPE, SIG_IGN);
   size_t started = 0;

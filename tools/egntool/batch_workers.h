@@ -1,10 +1,13 @@
 // Running a batch's files in worker processes. The system code keeps global state (the image
 // record's host, the recorded messages), so each worker is a process of its own. The parent hands
 // each idle worker the next file, so a slow picture holds up only its own worker, and gives the
-// results back in the order of the files.
+// results back in the order of the files. A file is handed out only while the expected peaks of
+// the files in hand, its own with them, stay within the memory budget; one over the budget is
+// handed out when no other file is in hand, and so runs alone.
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -26,6 +29,7 @@ struct BatchWorker {
   int taskPipe;    // write end: indices to work on
   int resultPipe;  // read end: one result for each index
   size_t working;  // the index handed out and not yet answered; BATCH_IDLE when none
+  uint64_t peak;   // the expected peak of that file's work
 };
 
 struct BatchWorkers {
@@ -36,13 +40,16 @@ struct BatchWorkers {
   size_t nextToTake;                    // the next index BatchWorkersNext gives
   std::map<size_t, BatchResult> ready;  // results that came before their turn
   std::string lastStop;                 // why the last worker that died did
+  std::vector<uint64_t> peaks;          // each index's expected peak memory in bytes
+  uint64_t budget;                      // the most the files in hand may expect at once
+  uint64_t admitted;                    // what the files in hand expect
 };
 
-// Starts workerCount processes (at least 2) to run task for the indices 0 to count - 1. Returns
-// 0, with nothing left running, when no process can be made; the caller then does the work
-// itself.
+// Starts workerCount processes (at least 2) to run task for the indices 0 to count - 1, whose
+// expected peaks are peaks (count of them) within budget bytes. Returns 0, with nothing left
+// running, when no process can be made; the caller then does the work itself.
 int BatchWorkersStart(BatchWorkers* workers, size_t workerCount, size_t count,
-                      const BatchTask& task);
+                      const BatchTask& task, const std::vector<uint64_t>& peaks, uint64_t budget);
 // The result for the next index, in order. A worker that dies fails the file it was working on,
 // saying so, and a new one takes its place.
 BatchResult BatchWorkersNext(BatchWorkers* workers);

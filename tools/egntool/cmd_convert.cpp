@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "surface/bmp_writer.h"
+#include "tools/egntool/egn_file.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 
@@ -30,11 +31,20 @@ static int ConvertFile(const ConvertOptions& convert, const std::string& source,
   return converted;
 }
 
+// The file read, the BMP file image expanded from it and the picture built from that; a PNG file
+// is made in memory as well, as large as the image at most.
+static uint64_t ConvertPeak(const ConvertOptions& convert, const BatchFile& file) {
+  EgnFileSizes sizes = EgnFilePeek(file.source);
+  return sizes.fileLength + sizes.imageSize + sizes.pictureBytes +
+         (convert.png ? sizes.imageSize : 0);
+}
+
 int RunConvert(const BatchOptions& options, const ConvertOptions& convert,
                const std::vector<std::string>& files) {
   BatchCommand command = {convert.png ? ".png" : ".BMP", "converted",
                           [&convert](const BatchFile& file, std::string* reason, std::string*) {
                             return ConvertFile(convert, file.source, file.output, reason);
-                          }};
+                          },
+                          [&convert](const BatchFile& file) { return ConvertPeak(convert, file); }};
   return BatchRun(options, files, command);
 }

@@ -90,10 +90,11 @@ static int InfoFile(int json, const std::string& name, const std::string& source
 int RunInfo(int json, const std::vector<std::string>& files) {
   // Quiet: a progress line on standard error would break into the lines on a terminal. One
   // process: the lines go to standard output as they are made.
-  BatchOptions options = {std::string(), 0, 1, 0, 1, 0};
+  BatchOptions options = {std::string(), 0, 1, 0, 1, 0, 0};
   BatchCommand command = {nullptr, "described",
                           [json](const BatchFile& file, std::string* reason, std::string*) {
                             return InfoFile(json, file.name, file.source, reason);
-                          }};
+                          },
+                          nullptr};
   return BatchRun(options, files, command);
 }

@@ -2,6 +2,7 @@
 #include "tools/egntool/cmd_pack.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "egn/pack/egn_pack.h"
 #include "surface/bmp_layout.h"
@@ -34,12 +35,23 @@ static int PackFile(const std::string& source, const std::string& output, int se
   return written;
 }
 
+// The encoder's memory grows with its input: seven times the input's length at most, as measured
+// on incompressible files of 100 MB.
+static const uint64_t PACK_PEAK_PER_BYTE = 7;
+
+static uint64_t PackPeak(const BatchFile& file) {
+  struct stat status;
+  if (stat(file.source.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<uint64_t>(status.st_size) * PACK_PEAK_PER_BYTE;
+}
+
 int RunPack(const BatchOptions& options, int set, int longForm, EGNparse parse,
             const std::vector<std::string>& files) {
   BatchCommand command = {
       ".EGN", "packed",
       [set, longForm, parse](const BatchFile& file, std::string* reason, std::string* warning) {
         return PackFile(file.source, file.output, set, longForm, parse, reason, warning);
-      }};
+      },
+      PackPeak};
   return BatchRun(options, files, command);
 }

@@ -13,6 +13,12 @@ static int UnpackFile(const BatchFile& file, std::string* reason, std::string*) 
   return expanded && WriteWholeFile(file.output, image.data(), image.size(), reason);
 }
 
+// The file read and the BMP file image expanded from it.
+static uint64_t UnpackPeak(const BatchFile& file) {
+  EgnFileSizes sizes = EgnFilePeek(file.source);
+  return sizes.fileLength + sizes.imageSize;
+}
+
 int RunUnpack(const BatchOptions& options, const std::vector<std::string>& files) {
-  return BatchRun(options, files, {".BMP", "unpacked", UnpackFile});
+  return BatchRun(options, files, {".BMP", "unpacked", UnpackFile, UnpackPeak});
 }

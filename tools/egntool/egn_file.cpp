@@ -2,8 +2,13 @@
 #include "tools/egntool/egn_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "surface/bmp_layout.h"
 
 // The fault's text, whole, however long the path.
 static std::string EgnFaultReason(const std::string& path, EGNfault fault,
@@ -49,6 +54,40 @@ int EgnFileRead(const std::string& path, EgnFile* file, std::string* reason) {
 void EgnFileRelease(EgnFile* file) {
   free(file->input.bytes);
   file->input.bytes = nullptr;
+}
+
+// Enough of the stream for the BMP headers in any form the stream can take them, and the headers'
+// bytes: the file header and the longest information header the format defines.
+enum { EGN_PEEK_BYTES = 4096, EGN_PEEK_BMP_BYTES = 14 + 124 };
+
+EgnFileSizes EgnFilePeek(const std::string& path) {
+  EgnFileSizes sizes = {0, 0, 0};
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return sizes;
+  unsigned char head[EGN_PEEK_BYTES];
+  struct stat status;
+  ssize_t got = -1;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) got = read(fd, head, sizeof head);
+  close(fd);
+  EGNheader header;
+  if (got <= 0 || !EGNreadHeader(head, static_cast<size_t>(got), &header)) return sizes;
+  sizes.fileLength = static_cast<uint64_t>(status.st_size);
+  sizes.imageSize = header.size;
+  unsigned char bmp[EGN_PEEK_BMP_BYTES + EGN_SPARE_BYTES];
+  uint32_t wanted = header.size;
+  if (wanted > EGN_PEEK_BMP_BYTES) wanted = EGN_PEEK_BMP_BYTES;
+  BmpFileLayout layout;
+  if (header.type == 0 && header.set <= 9 &&
+      EGNexpand(head + header.streamOffset, static_cast<size_t>(got) - header.streamOffset, bmp,
+                wanted, header.set)) {
+    BmpReadLayout(bmp, wanted, &layout);
+    if (layout.described && layout.width > 0 && layout.height != 0 && layout.bitCount <= 32) {
+      int64_t rows = layout.height < 0 ? -static_cast<int64_t>(layout.height) : layout.height;
+      sizes.pictureBytes =
+          ZBstride(layout.width, static_cast<int>(layout.bitCount)) * static_cast<uint64_t>(rows);
+    }
+  }
+  return sizes;
 }
 
 int EgnFileExpand(const std::string& path, const EgnFile& file, std::vector<unsigned char>* image,

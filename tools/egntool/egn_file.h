@@ -2,6 +2,8 @@
 // them, checked and refused by the system's own checks, in the system's own words.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@ struct EgnFile {
 int EgnFileRead(const std::string& path, EgnFile* file, std::string* reason);
 
 void EgnFileRelease(EgnFile* file);
+
+// What the start of the file at path tells of the memory its picture takes, reading only its
+// first bytes: the file's length, the size of the BMP file image its header states, and the
+// bytes of the picture that image describes (0 when its first bytes describe none).
+struct EgnFileSizes {
+  uint64_t fileLength, imageSize, pictureBytes;
+};
+EgnFileSizes EgnFilePeek(const std::string& path);
 
 // Expands file, read from path by EgnFileRead, into *image (header.size bytes). Returns 0 with
 // *reason set to the fault's text when the header has a fault or the stream ends too soon.

@@ -35,6 +35,12 @@ static CLI::Option* AddBatchOptions(CLI::App* command, BatchOptions* options,
       ->add_option("-j,--jobs", options->jobs,
                    "Worker processes (default: one for each online processor)")
       ->check(CLI::Range(1, static_cast<int>(BATCH_JOBS_MAX)));
+  command
+      ->add_option(
+          "--memory", options->memory,
+          "Memory the files in the workers' hands may take at once, e.g. 4G (default: half "
+          "the physical memory); a file that takes more runs alone")
+      ->transform(CLI::AsSizeValue(false));
   command->add_flag("-c,--stdout", options->toStdout, "Write the one output to standard output");
   return command->add_option("FILE", *files, "Input files; - alone reads standard input")
       ->required();
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);
 
-  BatchOptions convertOptions = {std::string(), 0, 0, 0, 0, 0};
+  BatchOptions convertOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   ConvertOptions convertFormat = {0, PNG_LEVEL_DEFAULT};
   std::string convertTo = "bmp";
   std::vector<std::string> convertFiles;
@@ -103,13 +109,13 @@ int main(int argc, char** argv) {
   info->add_flag("--json", json, "One JSON object a line");
   CLI::Option* infoFileOption = info->add_option("FILE", infoFiles, "EGN files")->required();
 
-  BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0, 0};
+  BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   std::vector<std::string> unpackFiles;
   CLI::App* unpack =
       AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
   CLI::Option* unpackFileOption = AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
 
-  BatchOptions packOptions = {std::string(), 0, 0, 0, 0, 0};
+  BatchOptions packOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   std::vector<std::string> packFiles;
   std::string setName = "auto";
   int longForm = 0;
