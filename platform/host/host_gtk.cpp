@@ -39,7 +39,8 @@ int HostInit(int* argc, char*** argv) {
 
 // 1 when a session bus can be reached: named in the environment, or at its usual place.
 static int HostHasSessionBus(void) {
-  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return 1;
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr) return address[0] != '\0';
   gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
   int found = g_file_test(socket, G_FILE_TEST_EXISTS);
   g_free(socket);

@@ -39,9 +39,10 @@ printf 'not a picture' >"$work/pictures/bad.EGN"
 
 # The viewer starts in a folder of its own, so the save dialog's folder must come from the file.
 # It runs as an installed viewer does where no session bus is there: GTK's settings are its own
-# choice, and the runtime folder holds no bus.
+# choice, the runtime folder holds no bus, and the empty address keeps GLib from starting one on
+# the display, which would outlive the check.
 mkdir -m 700 "$work/runtime"
-(cd "$work/start" && exec env -u GSETTINGS_BACKEND -u DBUS_SESSION_BUS_ADDRESS \
+(cd "$work/start" && exec env -u GSETTINGS_BACKEND DBUS_SESSION_BUS_ADDRESS= \
   XDG_RUNTIME_DIR="$work/runtime" "$viewer") >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 main=$(wait_window "Morvane Load")
