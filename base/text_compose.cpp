@@ -24,6 +24,20 @@ static size_t Utf8Boundary(const char* text, size_t length) {
   return length - start < characterLength ? start : length;
 }
 
+size_t CharacterLength(const char* text) {
+  if (text[0] == '\0') return 0;
+  BYTE first = static_cast<BYTE>(text[0]);
+  if (GetACP() != CP_UTF8) return (IsDBCSLeadByte(first) && text[1] != '\0') ? 2 : 1;
+  size_t length = 1;
+  if (first >= 0xC2 && first <= 0xDF) length = 2;
+  if (first >= 0xE0 && first <= 0xEF) length = 3;
+  if (first >= 0xF0 && first <= 0xF4) length = 4;
+  for (size_t i = 1; i < length; i++) {
+    if ((static_cast<BYTE>(text[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
 size_t CharacterBoundary(const char* text, size_t length) {
   if (GetACP() == CP_UTF8) return Utf8Boundary(text, length);
   size_t boundary = 0;

@@ -15,5 +15,9 @@ int ComposeText(char* buffer, size_t bufferSize, const char* format, ...)
 // Copies at most length bytes of text into buffer, cut the same way. Returns 1 when it all fitted.
 int CopyTextPart(char* buffer, size_t bufferSize, const char* text, size_t length);
 
+// The byte length of the character at text (a byte that starts no whole character is one of its
+// own); 0 at the end of the text.
+size_t CharacterLength(const char* text);
+
 // The length of the longest prefix of text's first length bytes that ends on a character boundary.
 size_t CharacterBoundary(const char* text, size_t length);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/path_name.h"
 #include "base/report.h"
 #include "base/text_compose.h"
 #include "egn/egn_load.h"
@@ -55,12 +56,16 @@ int QueueShowNext(HWND hwnd, ZBimage* image, int advance) {
   entry->nextImage++;
   int result = EGNload(hwnd, image, entry->path, wanted);
 
+  // A path too long for the title keeps its file name: the middle of its folders is left out.
   char title[TITLE_BUFFER_SIZE];
-  if (result)
-    ComposeText(title, sizeof title, "(%d):[%d/%d]|%s", fileQueue.count, entry->nextImage - 1,
-                image->imageCount, entry->path);
-  else
-    ComposeText(title, sizeof title, "Error|%s", entry->path);
+  if (result) {
+    ComposeText(title, sizeof title, "(%d):[%d/%d]|", fileQueue.count, entry->nextImage - 1,
+                image->imageCount);
+  } else {
+    ComposeText(title, sizeof title, "Error|");
+  }
+  size_t used = strlen(title);
+  PathShortened(title + used, sizeof title - used, entry->path);
   SetWindowTextA(hwnd, title);
   // A file is remembered once, when its first image is shown.
   if (!result) {

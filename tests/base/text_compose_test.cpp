@@ -59,6 +59,42 @@ TEST(CharacterBoundary, Table) {
   UseCodePage(65001);
 }
 
+struct LengthCase {
+  int codePage932;
+  const char* text;
+  size_t length;
+};
+
+const LengthCase LENGTH_CASES[] = {
+    {0, "", 0},
+    {0, "ab", 1},
+    {0, E_ACUTE "a", 2},
+    {0, A_HIRAGANA, 3},
+    {0, SMILE, 4},
+    {0, "\xE3\x81", 1},  // cut short: its first byte stands alone
+    {0,
+     "\xE3\x81"
+     "a",
+     1},
+    {0,
+     "\x80"
+     "a",
+     1},
+    {0, HYO, 1},
+    {1, HYO "a", 2},
+    {1, "\x95", 1},  // a lead byte before the end
+    {1, "\xA0", 1},
+    {1, E_ACUTE, 1},  // 0xC3 is a single-byte katakana in code page 932
+};
+
+TEST(CharacterLength, Table) {
+  for (const LengthCase& c : LENGTH_CASES) {
+    if (!UseCodePage(c.codePage932 ? 932 : 65001)) continue;
+    EXPECT_EQ(CharacterLength(c.text), c.length) << c.text;
+  }
+  UseCodePage(65001);
+}
+
 struct ComposeCase {
   int codePage932;
   size_t bufferSize;

@@ -204,21 +204,21 @@ TEST_F(QueueTest, ClearFreesEveryEntry) {
 }
 
 // Both titles are composed in 256 bytes: a long path is cut there, on a character boundary.
-TEST_F(QueueTest, TitlesOfLongPathsAreCutToTheTitleBuffer) {
+// A path too long for the title keeps its start, its last folders and its file name: the middle
+// of the folder part is left out, on a character boundary.
+TEST_F(QueueTest, TitlesOfLongPathsKeepTheFileName) {
   for (const char* name : {"one", "broken"}) {
     SCOPED_TRACE(name);
-    std::string path = "/" + std::string(240, 'a') + "あいうえお/" + name;
-    std::string full = (strcmp(name, "broken") == 0 ? "Error|" : "(1):[1/1]|") + path;
+    std::string prefix = strcmp(name, "broken") == 0 ? "Error|" : "(1):[1/1]|";
+    std::string path = "/pics/" + std::string(240, 'a') + "あいうえお/CG/" + name;
     Push(path);
     QueueShowNext(hwnd, &image, 0);
-    std::string title = Title();
-    EXPECT_LE(title.size(), 255u);
-    EXPECT_GE(title.size(), 253u);
-    EXPECT_EQ(full.compare(0, title.size(), title), 0);
-    // Under UTF-8 the cut falls before a character's first byte, never after a part of it.
-    if (GetACP() == CP_UTF8) {
-      EXPECT_NE(static_cast<unsigned char>(full[title.size()]) & 0xC0, 0x80);
-    }
+    EXPECT_EQ(Title(), prefix + "/pics/.../CG/" + name);
+    // A first folder too long to keep: only the file name.
+    std::string deep = "/" + std::string(236, 'a') + "あいうえお/" + name;
+    Push(deep);
+    QueueShowNext(hwnd, &image, 0);
+    EXPECT_EQ(Title(), prefix + ".../" + name);
   }
 }
 
