@@ -1,4 +1,5 @@
-// egntool info end to end: the text line, the JSON lines, and the files it cannot read.
+// egntool info end to end: the text line, the JSON lines, and the files it cannot read; standard
+// output that cannot be written, for every subcommand that prints.
 #include <gtest/gtest.h>
 
 #include "tests/support/bmp_fixture.h"
@@ -131,6 +132,37 @@ TEST(EgntoolInfo, JsonLinesParse) {
   EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
                            " is not support type(7)");
   EXPECT_EQ(fields[7], "missing.EGN error: cannot open it: No such file or directory");
+}
+
+// Output that cannot be written fails the run, said once on standard error: a full device and a
+// closed standard output, for every subcommand that prints.
+TEST(EgntoolStandardOutput, AWriteThatFailsFailsTheRun) {
+  ScratchFolder folder;
+  std::string egn = folder.Path("p.EGN");
+  WriteFileBytes(egn, PackedEgn(BuildBmp({40, 5, 3, 24, 0, {}}).bytes, 8, 0));
+  const std::vector<std::string> commands[] = {
+      {"info", egn},      {"info", "--json", egn}, {"--help"}, {"help"}, {"--version"},
+      {"info", "--help"}, {"convert", "-c", egn}};
+  struct Target {
+    const char* redirection;
+    const char* reason;
+  };
+  const Target targets[] = {{">/dev/full", "No space left on device"},
+                            {">&-", "Bad file descriptor"}};
+  for (const Target& target : targets) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command[0] + " " + command.back() + " " + target.redirection);
+      std::vector<std::string> arguments = {
+          "-c", std::string("exec \"$0\" \"$@\" ") + target.redirection, EGNTOOL_PATH};
+      arguments.insert(arguments.end(), command.begin(), command.end());
+      ToolRun run = RunProgram("sh", arguments, "");
+      EXPECT_EQ(run.status, 1);
+      std::string said = std::string("cannot write standard output: ") + target.reason + "\n";
+      ASSERT_GE(run.err.size(), said.size());
+      EXPECT_EQ(run.err.substr(run.err.size() - said.size()), said) << run.err;
+      EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "tools/egntool/standard_output.h"
+
 static const char STDIN_NAME[] = "(standard input)";
 static const char STDOUT_NAME[] = "(standard output)";
 
@@ -81,7 +83,10 @@ int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   errno = 0;
   FILE* file = fopen(stream->output.c_str(), "rb");
   int copied = file != nullptr && StreamCopy(file, stdout);
-  if (!copied) *reason = StreamFailure("cannot write standard output", errno);
+  if (!copied) {
+    *reason = StreamFailure("cannot write standard output", errno);
+    StandardOutputFailed();
+  }
   if (file != nullptr) fclose(file);
   return copied;
 }

@@ -7,6 +7,7 @@
 #include "tools/egntool/bmp_description.h"
 #include "tools/egntool/egn_file.h"
 #include "tools/egntool/json_text.h"
+#include "tools/egntool/standard_output.h"
 
 struct InfoRecord {
   EGNheader header;
@@ -74,7 +75,7 @@ static int InfoFile(int json, const std::string& name, const std::string& source
   EgnFile file;
   InfoRecord record = {};
   if (!EgnFileRead(source, &file, reason)) {
-    if (json) printf("%s\n", InfoJsonError(name, *reason).c_str());
+    if (json) StandardOutputWrite(InfoJsonError(name, *reason) + "\n");
     return 0;
   }
   record.header = file.input.header;
@@ -82,7 +83,7 @@ static int InfoFile(int json, const std::string& name, const std::string& source
   record.expanded = EgnFileExpand(source, file, &record.image, &record.reason);
   EgnFileRelease(&file);
   std::string line = json ? InfoJson(name, record) : InfoText(name, record);
-  printf("%s\n", line.c_str());
+  StandardOutputWrite(line + "\n");
   if (!record.expanded) *reason = record.reason;
   return record.expanded;
 }

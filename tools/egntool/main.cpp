@@ -2,6 +2,8 @@
 // turns usage errors into exit status 2.
 #include <string.h>
 #include <CLI/CLI.hpp>
+#include <iostream>
+#include <sstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,6 +18,7 @@
 #include "tools/egntool/cmd_thumbnail.h"
 #include "tools/egntool/cmd_unpack.h"
 #include "tools/egntool/png_encode.h"
+#include "tools/egntool/standard_output.h"
 
 static CLI::App* AddCommand(CLI::App* app, const char* name, const char* description) {
   CLI::App* command = app->add_subcommand(name, description);
@@ -67,7 +70,7 @@ static int IsCommand(CLI::App* app, const char* name) {
   return 0;
 }
 
-int main(int argc, char** argv) {
+static int EgntoolMain(int argc, char** argv) {
 #ifdef __GLIBC__
   // A batch expands one picture after another: buffers handed back to the kernel after each file
   // would be faulted in and cleared again for the next, which doubles the system time.
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
   // "egntool" alone and "egntool help [COMMAND]" are asking for the usage.
   if (argc == 1 || strcmp(argv[1], "help") == 0) {
     int ofCommand = argc > 2 && IsCommand(&app, argv[2]);
-    fputs((ofCommand ? app.get_subcommand(argv[2])->help("egntool") : app.help()).c_str(), stdout);
+    StandardOutputWrite(ofCommand ? app.get_subcommand(argv[2])->help("egntool") : app.help());
     return EXIT_ALL_DONE;
   }
   // CLI11 would take an unknown subcommand for a stray argument and ask for a subcommand.
@@ -149,7 +152,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     // --help and --version end the parse with exit code 0; every other is a usage error, named
     // the way the program's other messages are.
-    if (error.get_exit_code() == 0) return app.exit(error) == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
+    if (error.get_exit_code() == 0) {
+      std::ostringstream text;
+      int code = app.exit(error, text, std::cerr);
+      StandardOutputWrite(text.str());
+      return code == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
+    }
     const char* command = IsCommand(&app, argv[1]) ? argv[1] : nullptr;
     fprintf(stderr, "egntool: %s\nTry 'egntool %s%s--help'.\n", error.what(),
             command ? command : "", command ? " " : "");
@@ -167,4 +175,11 @@ int main(int argc, char** argv) {
   int set = setName == "auto" ? EGN_SET_AUTO : std::stoi(setName);
   return RunPack(packOptions, set, longForm, best ? EGN_PARSE_OPTIMAL : EGN_PARSE_GREEDY,
                  packFiles);
+}
+
+int main(int argc, char** argv) {
+  StandardStreamsHold();
+  int status = EgntoolMain(argc, argv);
+  if (!StandardOutputFinish() && status == EXIT_ALL_DONE) status = EXIT_ANY_FAILED;
+  return status;
 }

@@ -1,0 +1,22 @@
+// Standard output checked to the end: a line that cannot be written, a full disk, a closed
+// descriptor, fail the run and are said on standard error, rather than being lost in silence.
+#pragma once
+
+#include <string>
+
+// Makes sure standard input, output and error are open, on a null device that refuses the
+// transfer for any that was closed: a file the program opens then never takes their place, and a
+// write to a closed standard output fails as it would have.
+void StandardStreamsHold();
+
+// Writes text to standard output; after a failed write nothing more is written, and the failure's
+// reason is kept for StandardOutputFinish.
+void StandardOutputWrite(const std::string& text);
+
+// A write to standard output failed and was reported where it happened, as a file's failure:
+// nothing more is written, and StandardOutputFinish does not say it again.
+void StandardOutputFailed();
+
+// At the end of the run: flushes standard output. Returns 1 when everything written reached it;
+// otherwise says "cannot write standard output: REASON" on standard error and returns 0.
+int StandardOutputFinish();
