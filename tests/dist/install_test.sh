@@ -2,7 +2,8 @@
 # `cmake --install` into a temporary prefix: both programs, a desktop entry that validates, the
 # EGN MIME type found for .EGN and .egn alike by the desktop's own tools, a thumbnailer entry
 # whose command line, run as a thumbnail service runs it (the output made beforehand and held
-# open), makes a PNG of the size asked for, the hicolor icons and the man pages.
+# open), makes a PNG of the size asked for, the hicolor icons, the gzipped man pages, the
+# gdk-pixbuf loader that gdk-pixbuf's own thumbnailer uses, the copyright file and changelog.
 # Usage: install_test.sh BUILD-DIR
 set -euo pipefail
 build=$1
@@ -74,9 +75,24 @@ done
   fail "the 32x32 icon differs from the icon resource"
 
 for page in morvane-load egntool; do
-  file=$share/man/man1/$page.1
-  [ -s "$file" ] || fail "no man page for $page"
-  warnings=$(groff -man -Tutf8 -ww -z "$file" 2>&1)
+  file=$share/man/man1/$page.1.gz
+  gzip -t "$file" 2>/dev/null || fail "no gzipped man page for $page"
+  warnings=$(gzip -dc "$file" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+
+# The gdk-pixbuf loader in gdk-pixbuf's folder under the prefix, which a loaders cache made from
+# it lets gdk-pixbuf programs use.
+loader_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
+loader=$prefix/${loader_dir#$(pkg-config --variable=prefix gdk-pixbuf-2.0)/}/libpixbufloader-egn.so
+[ -f "$loader" ] || fail "the gdk-pixbuf loader is not installed at $loader"
+"$(pkg-config --variable=gdk_pixbuf_query_loaders gdk-pixbuf-2.0)" "$loader" >"$work/loaders.cache"
+grep -q '"image/x-egn"' "$work/loaders.cache" || fail "the installed loader does not register image/x-egn"
+GDK_PIXBUF_MODULE_FILE=$work/loaders.cache gdk-pixbuf-thumbnailer -s 64 "$work/logo.EGN" \
+  "$work/pixbuf.png" || fail "gdk-pixbuf cannot thumbnail through the installed loader"
+[ "$(identify -format '%wx%h' "$work/pixbuf.png")" = 64x48 ] ||
+  fail "gdk-pixbuf's thumbnail is $(identify -format '%wx%h' "$work/pixbuf.png")"
+for file in copyright changelog.gz; do
+  [ -s "$share/doc/morvane-load/$file" ] || fail "no $file in share/doc/morvane-load"
 done
 echo "desktop install: all checks passed"
