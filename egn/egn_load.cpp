@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/file_failure.h"
 #include "base/program_name.h"
 #include "base/report.h"
 #include "base/text_compose.h"
@@ -11,41 +12,37 @@
 #include "egn/egn_read.h"
 #include "surface/bmp_intake.h"
 
-// The loader's own refusals share the error reporter's caption and style.
-static void EGNshowFault(HWND hwnd, EGNfault fault, const char* path, const EGNheader* header) {
+void EGNreportFault(HWND hwnd, const char* path, EGNfault fault, const EGNheader* header) {
+  // A size above the largest is one that could not be allocated: the same message.
+  if (fault == EGN_FAULT_SIZE) {
+    ShowError(hwnd, ERR_NOMEM, nullptr);
+    return;
+  }
+  // The loader's own refusals share the error reporter's caption and style.
   EGNcomposeFault(messageBuffer, sizeof messageBuffer, fault, path, header);
   ReportBox(hwnd, messageBuffer, PROGRAM_NAME, MB_OK | MB_ICONERROR);
 }
 
-// How reading the file at path ended. Returns 1 when input holds what was read; 0 after the
-// failure or refusal has been reported.
-static int EGNreportRead(HWND hwnd, const char* path, EGNreadEnd end, const EGNinput* input) {
+int EGNreportRead(HWND hwnd, const char* path, EGNreadEnd end, const EGNinput* input) {
   switch (end) {
     case EGN_READ_DONE:
       return 1;
     case EGN_READ_NOT_OPENED:
-      ComposeText(messageBuffer, sizeof messageBuffer, "open %s ", path);
-      ShowSystemError(hwnd, ERR_OPEN, messageBuffer, input->systemError);
+      ReportReadFailure(hwnd, path, FILE_READ_NOT_OPENED, input->systemError);
       return 0;
     case EGN_READ_NOT_REGULAR:
-      ComposeText(messageBuffer, sizeof messageBuffer, "%s is not a regular file", path);
-      ShowSystemError(hwnd, ERR_READ, messageBuffer, input->systemError);
+      ReportReadFailure(hwnd, path, FILE_READ_NOT_REGULAR, input->systemError);
       return 0;
     case EGN_READ_FAILED:
-      ShowSystemError(hwnd, ERR_READ, nullptr, input->systemError);
+      ReportReadFailure(hwnd, path, FILE_READ_FAILED, input->systemError);
       return 0;
     case EGN_READ_NO_MEMORY:
-      ShowError(hwnd, ERR_NOMEM, nullptr);
+      ReportReadFailure(hwnd, path, FILE_READ_NO_MEMORY, input->systemError);
       return 0;
     case EGN_READ_FAULT:
       break;
   }
-  // A size above the largest is one that could not be allocated: the same message.
-  if (input->fault == EGN_FAULT_SIZE) {
-    ShowError(hwnd, ERR_NOMEM, nullptr);
-  } else {
-    EGNshowFault(hwnd, input->fault, path, &input->header);
-  }
+  EGNreportFault(hwnd, path, input->fault, &input->header);
   return 0;
 }
 
@@ -59,7 +56,7 @@ static unsigned char* EGNexpandInput(HWND hwnd, const char* path, const EGNinput
   }
   EGNfault fault = EGNexpandFile(input->bytes, input->length, &input->header, output);
   if (fault != EGN_FAULT_NONE) {
-    EGNshowFault(hwnd, fault, path, &input->header);
+    EGNreportFault(hwnd, path, fault, &input->header);
     free(output);
     return nullptr;
   }

@@ -6,26 +6,14 @@
 #include <string.h>
 
 #include "base/bytes.h"
+#include "base/file_failure.h"
 #include "base/file_replace.h"
 #include "base/report.h"
-#include "base/text_compose.h"
 #include "surface/bmp_format.h"
 #include "surface/bmp_masks.h"
 
-// Each failure takes the system's reason from the call that failed, before anything else runs.
-static int ReportOpenFailure(HWND hwnd, const char* path, DWORD error) {
-  ComposeText(messageBuffer, sizeof messageBuffer, "open write file [%s]", path);
-  ShowSystemError(hwnd, ERR_OPEN, messageBuffer, error);
-  return 0;
-}
-
-static int ReportWriteFailure(HWND hwnd, const char* path, DWORD error) {
-  ComposeText(messageBuffer, sizeof messageBuffer, "write file [%s]", path);
-  ShowSystemError(hwnd, ERR_WRITE, messageBuffer, error);
-  return 0;
-}
-
 // Puts a whole file in the target's place; a partial one is removed with the target untouched.
+// Each failure takes the system's reason from the call that failed, before anything else runs.
 static int FinishWrite(HWND hwnd, FileReplace* replace, const char* path, int written) {
   if (!written) {
     DWORD error = GetLastError();
@@ -168,7 +156,7 @@ static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
   }
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path, GetLastError());
+  if (!FileReplaceOpen(&replace, path)) return ReportOpenWriteFailure(hwnd, path, GetLastError());
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   info.biBitCount = static_cast<WORD>(outBits);
@@ -204,7 +192,7 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
   if (image->header.biCompression == BI_BITFIELDS) image->header.biCompression = BI_RGB;
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenFailure(hwnd, path, GetLastError());
+  if (!FileReplaceOpen(&replace, path)) return ReportOpenWriteFailure(hwnd, path, GetLastError());
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   DWORD coloursSize = static_cast<DWORD>(sizeof(RGBQUAD) * info.biClrUsed);

@@ -1,8 +1,9 @@
-// The bad-file suite: every file in outcomes.tsv is refused by the loader, by egntool convert and
-// by the gdk-pixbuf loader with its own message and leaves no output file, or, for the files in
-// shown/, decodes to a picture within its bounds and is converted; each frees every allocation
-// and GDI object. The
-// files are tiny, and no one of them may make the system ask for much memory.
+// The bad-file suite, the one place the loader's and the intake's refusals are pinned: every file
+// in outcomes.tsv is refused by the loader, by egntool convert and by the gdk-pixbuf loader with
+// its own message and leaves no output file, or, for the files in shown/, decodes to a picture
+// within its bounds and is converted; egntool unpack and info give the same message where they
+// refuse the file. Each frees every allocation and GDI object. The files are tiny, and no one of
+// them may make the system ask for much memory.
 #include <gtest/gtest.h>
 
 #include <ctype.h>
@@ -30,6 +31,8 @@ struct BadFile {
   std::string name;
   std::string caption;
   std::string message;  // {path} stands for the file's path; "shown" for a file that is shown
+  std::string unpack;   // refused, written
+  std::string info;     // refused, not expanded, not viewable, viewable
 };
 
 int IsShown(const BadFile& file) { return file.message == "shown"; }
@@ -40,10 +43,16 @@ std::vector<BadFile> ReadOutcomes() {
   std::string line;
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#') continue;
-    size_t first = line.find('\t');
-    size_t second = line.find('\t', first + 1);
-    files.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
-                     line.substr(second + 1)});
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+      size_t end = line.find('\t', start);
+      fields.push_back(line.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (fields.size() != 5) ADD_FAILURE() << "not five fields: " << line;
+    fields.resize(5);
+    files.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
   }
   return files;
 }
@@ -106,6 +115,52 @@ TEST_P(BadFileTest, ConvertGivesItsOutcome) {
   EXPECT_EQ(TextLines(run.err),
             std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
   EXPECT_EQ(folder.Names(), std::vector<std::string>{FileName()});
+}
+
+TEST_P(BadFileTest, UnpackGivesItsOutcome) {
+  ToolRun run = RunEgntool({"unpack", path});
+  std::string stem = FileName().substr(0, FileName().find('.'));
+  if (GetParam().unpack == "written") {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{stem + ".BMP", FileName()}));
+    return;
+  }
+  ASSERT_EQ(GetParam().unpack, "refused");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TextLines(run.err),
+            std::vector<std::string>{"egntool: " + path + ": " + MessageFor(GetParam(), path)});
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{FileName()});
+}
+
+TEST_P(BadFileTest, InfoGivesItsOutcome) {
+  ToolRun run = RunEgntool({"info", path});
+  const std::string& outcome = GetParam().info;
+  std::vector<std::string> lines = TextLines(run.out);
+  std::string refusal = "egntool: " + path + ": " + MessageFor(GetParam(), path);
+  if (outcome == "viewable" || outcome == "not viewable") {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    if (outcome == "not viewable") {
+      std::string end = ", not viewable: " + MessageFor(GetParam(), path);
+      ASSERT_GE(lines[0].size(), end.size()) << lines[0];
+      EXPECT_EQ(lines[0].substr(lines[0].size() - end.size()), end) << lines[0];
+    } else {
+      EXPECT_EQ(lines[0].find("not viewable"), std::string::npos) << lines[0];
+    }
+    return;
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(TextLines(run.err), std::vector<std::string>{refusal});
+  if (outcome == "refused") {
+    EXPECT_TRUE(lines.empty()) << run.out;
+    return;
+  }
+  ASSERT_EQ(outcome, "not expanded");
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  std::string end = ", not expanded: " + MessageFor(GetParam(), path);
+  ASSERT_GE(lines[0].size(), end.size()) << lines[0];
+  EXPECT_EQ(lines[0].substr(lines[0].size() - end.size()), end) << lines[0];
 }
 
 // What gdk-pixbuf's loader gets from the file fed in pieces of piece bytes.

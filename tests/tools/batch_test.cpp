@@ -1,6 +1,8 @@
 // egntool's batches end to end: skipped and refused files with the summary, outputs that would
 // fall on inputs, worker processes giving what one process gives, standard input and output,
 // the progress line on a terminal, and pack's remark on pictures the viewer refuses.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -367,46 +369,105 @@ TEST(Batch, PackRemarksOnPicturesTheViewerRefuses) {
   }
 }
 
-TEST(Batch, MessagesNameTheFileAndTheSystemsReason) {
+// Usage faults are named before any file is read.
+TEST(Batch, UsageFaultsAreNamed) {
   ScratchFolder folder;
   std::string egn = folder.Write("a.egn", GoodEgn(3));
   std::string plain = folder.Write("plain", {0});
-  // Folders in the outputs' places: with --force the writes are tried, and fail.
-  ASSERT_EQ(MakeFolder(folder.Path("a.BMP")), 1);
-  ASSERT_EQ(MakeFolder(folder.Path("a.png")), 1);
   ToolRun unknown = RunEgntool({"frobnicate", "x"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(TextLines(unknown.err).at(0), "egntool: unknown subcommand 'frobnicate'");
   EXPECT_NE(unknown.err.find("Usage"), std::string::npos);
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string line;
-    int status;
+  // An output folder that is not one.
+  ToolRun notFolder = RunEgntool({"convert", "-o", plain, egn});
+  EXPECT_EQ(notFolder.status, 2);
+  EXPECT_EQ(notFolder.err, "egntool: -o " + plain + ": Not a directory\n");
+}
+
+// A subcommand as it is run on one file, and what it writes from a.egn (or b.bmp for pack).
+struct Subcommand {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* input;   // the good input in the folder
+  const char* output;  // its output's name; null for info
+};
+
+const Subcommand SUBCOMMANDS[] = {
+    {"convert bmp", {"convert"}, "a.egn", "a.BMP"},
+    {"convert png", {"convert", "--to", "png"}, "a.egn", "a.png"},
+    {"unpack", {"unpack"}, "a.egn", "a.BMP"},
+    {"info", {"info"}, "a.egn", nullptr},
+    {"pack", {"pack"}, "b.bmp", "b.EGN"},
+};
+
+// One failure reads the same in every subcommand, and the same as in the viewer's boxes: the
+// system's text naming the file, then the system's reason.
+TEST(Batch, EachFailureHasOneWordingInEverySubcommand) {
+  ScratchFolder folder;
+  folder.Write("a.egn", GoodEgn(3));
+  folder.Write("b.bmp", BuildBmp({40, 3, 3, 24, 0, {}}).bytes);
+  std::string missing = folder.Path("missing.egn");
+  std::string aFolder = folder.Path("folder.egn");
+  ASSERT_EQ(MakeFolder(aFolder), 1);
+  std::string tooLong = folder.Path(std::string(300, 'n') + ".egn");
+  struct Input {
+    std::string path, line;  // the line after "egntool: PATH: "
   };
-  const Case cases[] = {
-      {{"convert", "--force", egn},
-       "egntool: " + egn + ": File Not Found : at open write file [" + folder.Path("a.BMP") +
-           "] : Is a directory",
-       1},
-      {{"convert", folder.path},
-       "egntool: " + folder.path + ": File Read Error : at " + folder.path +
-           " is not a regular file : Is a directory",
-       1},
-      {{"unpack", "--force", egn},
-       "egntool: " + egn + ": cannot create " + folder.Path("a.BMP") + ": Is a directory",
-       1},
-      {{"info", plain + "/x"}, "egntool: " + plain + "/x: cannot open it: Not a directory", 1},
-      {{"convert", "--force", "--to", "png", egn},
-       "egntool: " + egn + ": cannot create " + folder.Path("a.png") + ": Is a directory",
-       1},
-      // An output folder that is not one: bad usage, before any file is read.
-      {{"convert", "-o", plain, egn}, "egntool: -o " + plain + ": Not a directory", 2},
+  const Input inputs[] = {
+      {missing, "File Not Found : at open " + missing + " : No such file or directory"},
+      {aFolder, "File Read Error : at " + aFolder + " is not a regular file : Is a directory"},
+      {tooLong, "File Not Found : at open " + tooLong + " : File name too long"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ToolRun run = RunEgntool(c.arguments);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.line + "\n");
+  for (const Subcommand& command : SUBCOMMANDS) {
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(std::string(command.name) + " " + input.path.substr(0, 80));
+      std::vector<std::string> arguments = command.arguments;
+      arguments.push_back(input.path);
+      ToolRun run = RunEgntool(arguments);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "egntool: " + input.path + ": " + input.line + "\n");
+    }
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.egn", "b.bmp", "folder.egn"}));
+}
+
+// Outputs that cannot be made: a folder in the output's place (tried with --force), and a
+// folder nobody may add to, not even root (immutable).
+TEST(Batch, AnOutputThatCannotBeMadeHasOneWordingInEverySubcommand) {
+  ScratchFolder folder;
+  std::string out = folder.Path("out");
+  ASSERT_EQ(MakeFolder(out), 1);
+  std::string locked = folder.Path("locked");
+  ASSERT_EQ(MakeFolder(locked), 1);
+  int immutable = RunProgram("chattr", {"+i", locked}, "").status == 0;
+  for (const Subcommand& command : SUBCOMMANDS) {
+    if (command.output == nullptr) continue;
+    SCOPED_TRACE(command.name);
+    std::string input = folder.Write(command.input, std::string(command.input) == "b.bmp"
+                                                        ? BuildBmp({40, 3, 3, 24, 0, {}}).bytes
+                                                        : GoodEgn(3));
+    std::string inTheWay = out + "/" + command.output;
+    ASSERT_EQ(MakeFolder(inTheWay), 1);
+    std::vector<std::string> arguments = command.arguments;
+    for (const std::string& more : {std::string("--force"), std::string("-o"), out, input})
+      arguments.push_back(more);
+    ToolRun run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "egntool: " + input + ": File Not Found : at open write file [" + inTheWay +
+                           "] : Is a directory\n");
+    ASSERT_EQ(rmdir(inTheWay.c_str()), 0);
+    if (!immutable) continue;
+    arguments = command.arguments;
+    for (const std::string& more : {std::string("-o"), locked, input}) arguments.push_back(more);
+    run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "egntool: " + input + ": File Not Found : at open write file [" + locked +
+                           "/" + command.output + "] : Operation not permitted\n");
+  }
+  // A file system without the immutable flag (tmpfs before Linux 6.0) leaves that part untried.
+  if (immutable) {
+    EXPECT_EQ(FolderNames(locked), std::vector<std::string>());
+    EXPECT_EQ(RunProgram("chattr", {"-i", locked}, "").status, 0);
   }
 }
 

@@ -44,9 +44,7 @@ TEST(EgntoolInfo, FilesThatDoNotExpandAreDescribed) {
        "setting (10); the file is damaged."},
       {"h.EGN",
        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-       "4294967295 bytes expanded, not expanded: %s would expand to 4294967295 bytes, more than "
-       "the 1073741824 a "
-       "picture may take."},
+       "4294967295 bytes expanded, not expanded: Memory allocation Error Not Enough Memory"},
       {"r.EGN",
        {0x7F, 0xFF, 0xFF, 0xF4, 0xC0, 0x41},
        "not expanded: %s ends before its picture is complete; the file is damaged or cut short."},
@@ -131,7 +129,8 @@ TEST(EgntoolInfo, JsonLinesParse) {
   EXPECT_EQ(fields[5], "日本.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
   EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
                            " is not support type(7)");
-  EXPECT_EQ(fields[7], "missing.EGN error: cannot open it: No such file or directory");
+  EXPECT_EQ(fields[7], "missing.EGN error: File Not Found : at open " + folder.Path("missing.EGN") +
+                           " : No such file or directory");
 }
 
 // Output that cannot be written fails the run, said once on standard error: a full device and a

@@ -336,7 +336,8 @@ TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
            " : No such file or directory"},
       {egn, egn, "egntool: " + egn + ": " + egn + " is the picture itself; left alone"},
       {egn, folder.Path("pic.egn/a.png"),
-       "egntool: " + egn + ": cannot create " + folder.Path("pic.egn/a.png") + ": Not a directory"},
+       "egntool: " + egn + ": File Not Found : at open write file [" +
+           folder.Path("pic.egn/a.png") + "] : Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);

@@ -1,5 +1,5 @@
 // Reading EGN files for the egntool subcommands: header first and bounded as the loader reads
-// them, checked and refused by the system's own checks, in the system's own words.
+// them, checked and refused by the system's own checks, in the loader's own words.
 #pragma once
 
 #include <stdint.h>

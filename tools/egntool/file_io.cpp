@@ -9,71 +9,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file_failure.h"
+#include "base/file_read.h"
 #include "base/file_replace.h"
+#include "tools/egntool/picture_load.h"
 
 // what, followed by the system's reason when there is one.
 static std::string FileFailure(const std::string& what, int error) {
   return error ? what + ": " + strerror(error) : what;
 }
 
-// Reads length bytes from fd into buffer; 1 when all of them came, and no byte after them.
-static int ReadExactly(int fd, unsigned char* buffer, size_t length) {
-  size_t done = 0;
-  while (done < length) {
-    ssize_t got = read(fd, buffer + done, length - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return 0;
-    done += static_cast<size_t>(got);
-  }
-  unsigned char beyond;
-  ssize_t got;
-  do {
-    got = read(fd, &beyond, 1);
-  } while (got < 0 && errno == EINTR);
-  return got == 0;
-}
-
-// Only a regular file is read: a pipe could keep the reader waiting forever, and a device could
-// be endless. Opening does not wait for a pipe's writer.
 int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarge,
                   unsigned char** data, size_t* length, std::string* reason) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *reason = FileFailure("cannot open it", errno);
-    return 0;
-  }
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    *reason = path + " is not a regular file";
-    return 0;
-  }
-  uint64_t size = static_cast<uint64_t>(status.st_size);
-  if (size > largest || size >= SIZE_MAX) {
-    close(fd);
+  DWORD error;
+  FileReadEnd end = FileReadAll(path.c_str(), largest, data, length, &error);
+  if (end == FILE_READ_DONE) return 1;
+  if (end == FILE_READ_TOO_LARGE) {
     *reason = tooLarge;
     return 0;
   }
-  // One byte more than the file, so that an empty file needs no special case.
-  unsigned char* bytes = static_cast<unsigned char*>(malloc(static_cast<size_t>(size) + 1));
-  if (bytes == nullptr) {
-    close(fd);
-    *reason = FileFailure("cannot read it", ENOMEM);
-    return 0;
-  }
-  errno = 0;
-  int whole = ReadExactly(fd, bytes, static_cast<size_t>(size));
-  int error = errno;
-  close(fd);
-  if (!whole) {
-    free(bytes);
-    *reason = error != 0 ? FileFailure("cannot read it", error)
-                         : "cannot read it: its length changed while it was read";
-    return 0;
-  }
-  *data = bytes;
-  *length = static_cast<size_t>(size);
-  return 1;
+  PictureBeginWork();
+  ReportReadFailure(nullptr, path.c_str(), end, error);
+  *reason = PictureTakeMessages();
+  return 0;
 }
 
 int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
@@ -133,31 +91,32 @@ static int WritePiecesInto(const std::string& path, const FilePiece* pieces, int
   return written;
 }
 
+// A failure of a write through a temporary file, reported with the reason of the call that failed
+// as the BMP writer reports it.
+static int WriteFailed(int (*report)(HWND, const char*, DWORD), const std::string& path,
+                       DWORD error, std::string* reason) {
+  PictureBeginWork();
+  report(nullptr, path.c_str(), error);
+  *reason = PictureTakeMessages();
+  return 0;
+}
+
 int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
                     std::string* reason) {
   if (writeIntoExisting && IsRegularFile(path)) return WritePiecesInto(path, pieces, count, reason);
-  if (path.size() >= PATH_BUFFER_SIZE) {
-    *reason = "the output path " + path + " is too long";
-    return 0;
-  }
   FileReplace replace;
-  errno = 0;
   if (!FileReplaceOpen(&replace, path.c_str())) {
-    *reason = FileFailure("cannot create " + path, errno);
-    return 0;
+    return WriteFailed(ReportOpenWriteFailure, path, GetLastError(), reason);
   }
   for (int i = 0; i < count; i++) {
-    errno = 0;
     if (!FileReplaceWrite(&replace, pieces[i].data, pieces[i].length)) {
-      *reason = FileFailure("cannot write " + path, errno);
+      DWORD error = GetLastError();
       FileReplaceAbandon(&replace);
-      return 0;
+      return WriteFailed(ReportWriteFailure, path, error, reason);
     }
   }
-  errno = 0;
   if (!FileReplaceCommit(&replace)) {
-    *reason = FileFailure("cannot write " + path, errno);
-    return 0;
+    return WriteFailed(ReportWriteFailure, path, GetLastError(), reason);
   }
   return 1;
 }

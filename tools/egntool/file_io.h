@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-// Reads the whole regular file at path into one new malloc'd buffer of its length as fstat gives
-// it, which the caller frees: no copy, no growing. A file longer than largest bytes is refused with
-// tooLarge as the reason before any of it is read. Returns 1 with *data and *length set; 0 with
-// *reason set and nothing allocated when it cannot be read whole, also when its length changes
-// while it is read.
+// Reads the whole regular file at path as FileReadAll does, which the caller frees. A file longer
+// than largest bytes is refused with tooLarge as the reason. Returns 1 with *data and *length set;
+// 0 with *reason set, in the loader's words, and nothing allocated when it cannot be read whole,
+// also when its length changes while it is read.
 int ReadWholeFile(const std::string& path, uint64_t largest, const char* tooLarge,
                   unsigned char** data, size_t* length, std::string* reason);
 
 // Writes length bytes as the file at path, replacing it only once all are written. Returns 0 with
-// *reason set, the target untouched, on failure.
+// *reason set, in the BMP writer's words, the target untouched, on failure.
 int WriteWholeFile(const std::string& path, const unsigned char* data, size_t length,
                    std::string* reason);
 
