@@ -17,6 +17,14 @@ static int keepExisting = 0;
 
 void FileReplaceKeepExisting(int keep) { keepExisting = keep; }
 
+static int foundExisting = 0;
+
+int FileReplaceTakeFoundExisting(void) {
+  int found = foundExisting;
+  foundExisting = 0;
+  return found;
+}
+
 static int NameTaken(DWORD error) {
   return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
@@ -80,6 +88,7 @@ int FileReplaceOpen(FileReplace* replace, const char* targetPath) {
     return 0;
   }
   if (keepExisting && GetFileAttributesA(targetPath) != INVALID_FILE_ATTRIBUTES) {
+    foundExisting = 1;
     SetLastError(ERROR_ALREADY_EXISTS);
     errno = EEXIST;
     return 0;
@@ -136,6 +145,7 @@ int FileReplaceCommit(FileReplace* replace) {
   if (done) {
     done = MoveFileExA(replace->tempPath, replace->targetPath,
                        keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (!done && keepExisting && NameTaken(GetLastError())) foundExisting = 1;
   }
   if (!done) FileReplaceAbandon(replace);
   return done;

@@ -23,6 +23,9 @@ struct FileReplace {
 // the move, is ever replaced (the open or the commit fails instead); with 0 (the default, as the
 // viewer's Save does) an existing target is replaced.
 void FileReplaceKeepExisting(int keep);
+// 1 when, since the last call, an open or a commit failed because a file was at its target while
+// existing files are kept: the target appeared, the work did not fail. Each call starts afresh.
+int FileReplaceTakeFoundExisting(void);
 
 // Opens a new temporary file beside targetPath; it takes the permission bits of a target that
 // exists. Returns 0, creating nothing, when an existing target cannot be written (a folder, a

@@ -474,6 +474,36 @@ TEST(EgntoolPermissions, ReplacementsAreCreatedWithTheOldFilesBits) {
   EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), 3);
 }
 
+// A damaged input fails even when another program makes its output while the worker refuses it:
+// strace holds the open of the input for a second, and the output appears meanwhile. Alone and
+// beside a good file in two workers.
+TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    ScratchFolder folder;
+    std::string bad = folder.Write("bad.EGN", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'E', 'G', 'N'});
+    std::string good = folder.Write("good.EGN", MakePicture(1).egn);
+    std::string output = folder.Path("bad.BMP");
+    pid_t maker = fork();
+    if (maker == 0) {
+      usleep(300000);
+      _exit(open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644) < 0);
+    }
+    ToolRun run = RunProgram(
+        "strace",
+        {"-f", "-o", "/dev/null", "-P", bad, "-e", "trace=openat", "-e",
+         "inject=openat:delay_exit=1000000", EGNTOOL_PATH, "convert", "-j", jobs, bad, good},
+        "");
+    int made = 1;
+    waitpid(maker, &made, 0);
+    ASSERT_EQ(made, 0) << "the output was not made during the work";
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find("egntool: " + bad + ": "), 0u) << run.err;
+    EXPECT_NE(run.err.find("failed 1"), std::string::npos) << run.err;
+    EXPECT_TRUE(FileExists(folder.Path("good.BMP")));
+  }
+}
+
 // Runs egntool in a child whose address space is limited to limitBytes.
 ToolRun RunEgntoolWithMemory(rlim_t limitBytes, const std::vector<std::string>& arguments,
                              const ScratchFolder& logs) {

@@ -130,12 +130,11 @@ struct BatchCounts {
 static void BatchReport(const BatchOptions& options, const BatchEntry& entry,
                         const BatchResult& result, BatchCounts* counts) {
   counts->handled++;
-  // Without --force a failed write never leaves an output, so one there now was made by another
-  // program during the work: the file is skipped as if it had been there before.
+  // Without --force the write refuses an output that another program made during the work: the
+  // file is skipped as if it had been there before. A file that failed for any other reason has
+  // failed, whatever appeared at its output.
   const std::string& output = entry.file.output;
-  struct stat status;
-  int madeMeanwhile = entry.state == BATCH_WORK && !result.done && !options.force &&
-                      !output.empty() && lstat(output.c_str(), &status) == 0;
+  int madeMeanwhile = entry.state == BATCH_WORK && !result.done && result.outputAppeared;
   if (entry.state == BATCH_SKIP || madeMeanwhile) {
     counts->skipped++;
     // The summary counts them; one line each would hide the failures among them.
@@ -188,8 +187,10 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
     if (entry.state == BATCH_WORK) work.push_back(&entry);
   }
   BatchTask task = [&work, &command](size_t k) {
-    BatchResult result = {0, std::string(), std::string()};
+    BatchResult result = {0, std::string(), std::string(), 0};
+    FileReplaceTakeFoundExisting();
     result.done = command.work(work[k]->file, &result.reason, &result.warning);
+    result.outputAppeared = !result.done && FileReplaceTakeFoundExisting();
     return result;
   };
   BatchWorkers workers;
@@ -209,7 +210,7 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
     // reported, so that no output is left half made.
     if (InterruptPending() && (!parallel || k >= BatchWorkersStop(&workers))) break;
     if (showProgress) BatchShowProgress(i + 1, entries.size(), entries[i].file.name);
-    BatchResult result = {0, std::string(), std::string()};
+    BatchResult result = {0, std::string(), std::string(), 0};
     if (entries[i].state == BATCH_WORK) {
       result = parallel ? BatchWorkersNext(&workers) : task(k);
       k++;
@@ -246,7 +247,7 @@ int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
   BatchCounts counts;
   if (streamed == BATCH_STREAM_READY) {
     BatchEntry entry = {{stream.name, stream.input, stream.output}, BATCH_WORK, std::string()};
-    BatchResult result = {0, std::string(), std::string()};
+    BatchResult result = {0, std::string(), std::string(), 0};
     result.done = command.work(entry.file, &result.reason, &result.warning) &&
                   BatchStreamFinish(&stream, &result.reason);
     BatchStreamNameTemporaries(stream, &result.reason);

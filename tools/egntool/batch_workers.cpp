@@ -55,7 +55,8 @@ static void WorkerServe(int taskPipe, int resultPipe, const BatchTask& task) {
   size_t index;
   while (WorkerReadAll(taskPipe, &index, sizeof index)) {
     BatchResult result = task(index);
-    unsigned char done = static_cast<unsigned char>(result.done);
+    // Bit 0: done; bit 1: the output appeared meanwhile.
+    unsigned char done = static_cast<unsigned char>(result.done | result.outputAppeared << 1);
     if (!WorkerWriteAll(resultPipe, &done, 1) || !WorkerSendText(resultPipe, result.reason) ||
         !WorkerSendText(resultPipe, result.warning)) {
       return;
@@ -155,7 +156,7 @@ static void WorkerBury(BatchWorkers* workers, BatchWorker* slot) {
   std::string reason = WorkerStopReason(slot->pid);
   if (slot->working != BATCH_IDLE) {
     workers->lastStop = reason;
-    workers->ready[slot->working] = {0, reason, std::string()};
+    workers->ready[slot->working] = {0, reason, std::string(), 0};
   }
   WorkerRelease(workers, slot);
   *slot = {0, -1, -1, BATCH_IDLE, 0};
@@ -176,14 +177,14 @@ static void WorkerCollect(BatchWorkers* workers) {
     std::string reason =
         workers->lastStop.empty() ? "no worker process could be started" : workers->lastStop;
     for (; workers->nextToHand < workers->count; workers->nextToHand++)
-      workers->ready[workers->nextToHand] = {0, reason, std::string()};
+      workers->ready[workers->nextToHand] = {0, reason, std::string(), 0};
     return;
   }
   if (poll(polled.data(), polled.size(), -1) < 0) return;
   for (size_t i = 0; i < polled.size(); i++) {
     if (polled[i].revents == 0) continue;
     BatchWorker* slot = polledSlots[i];
-    BatchResult result = {0, std::string(), std::string()};
+    BatchResult result = {0, std::string(), std::string(), 0};
     unsigned char done = 0;
     if (!WorkerReadAll(slot->resultPipe, &done, 1) ||
         !WorkerReceiveText(slot->resultPipe, &result.reason) ||
@@ -191,7 +192,8 @@ static void WorkerCollect(BatchWorkers* workers) {
       WorkerBury(workers, slot);
       continue;
     }
-    result.done = done;
+    result.done = done & 1;
+    result.outputAppeared = done >> 1 & 1;
     workers->ready[slot->working] = result;
     WorkerRelease(workers, slot);
   }

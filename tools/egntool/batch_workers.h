@@ -20,6 +20,7 @@ struct BatchResult {
   int done;             // 1 when the work succeeded
   std::string reason;   // why it did not
   std::string warning;  // a remark on a file that was done; may be empty
+  int outputAppeared;   // 1 when it failed only because another program made its output meanwhile
 };
 
 typedef std::function<BatchResult(size_t index)> BatchTask;
