@@ -504,6 +504,32 @@ TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
   }
 }
 
+// A reader that goes away after ten bytes of a picture on standard output ends egntool (SIGPIPE),
+// and no temporary copy is left in TMPDIR, for a file and for standard input.
+TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
+  ScratchFolder folder;
+  ScratchFolder temporary;
+  std::string egn = folder.Write("large.EGN", MakePicture(3, 1).egn);
+  const std::string pipelines[] = {
+      "exec \"$0\" convert -c \"$1\" | head -c 10 >/dev/null",
+      "exec <\"$1\"; \"$0\" convert -c - | head -c 10 >/dev/null",
+      "exec <\"$1\"; \"$0\" unpack -c - | head -c 10 >/dev/null",
+  };
+  const char* old = getenv("TMPDIR");
+  std::string saved = old ? old : "";
+  setenv("TMPDIR", temporary.path.c_str(), 1);
+  for (const std::string& pipeline : pipelines) {
+    SCOPED_TRACE(pipeline);
+    for (int run = 0; run < 5; run++) RunProgram("sh", {"-c", pipeline, EGNTOOL_PATH, egn}, "");
+    EXPECT_EQ(temporary.Names(), std::vector<std::string>());
+  }
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
 // Runs egntool in a child whose address space is limited to limitBytes.
 ToolRun RunEgntoolWithMemory(rlim_t limitBytes, const std::vector<std::string>& arguments,
                              const ScratchFolder& logs) {

@@ -82,6 +82,9 @@ int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   if (!stream->toStdout) return 1;
   errno = 0;
   FILE* file = fopen(stream->output.c_str(), "rb");
+  // The open file is all the copy needs: should the reader go away and end the program during
+  // it, no temporary file is left.
+  BatchStreamEnd(stream);
   int copied = file != nullptr && StreamCopy(file, stdout);
   if (!copied) {
     *reason = StreamFailure("cannot write standard output", errno);

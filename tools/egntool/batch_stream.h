@@ -32,5 +32,5 @@ BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& optio
 int BatchStreamFinish(BatchStream* stream, std::string* reason);
 // Puts the names the user knows in place of the temporary paths in text.
 void BatchStreamNameTemporaries(const BatchStream& stream, std::string* text);
-// Removes the temporary files.
+// Removes the temporary files; once more does nothing.
 void BatchStreamEnd(BatchStream* stream);
