@@ -39,21 +39,37 @@ static int SaveProposePath(HWND hwnd, const ZBimage* image) {
   return 0;
 }
 
+// The title a successful save set last, and the status line it replaced: a failed save puts the
+// status line back rather than leave an earlier save's word that the picture is saved.
+static char savedTitle[MESSAGE_BUFFER_SIZE];
+static char statusTitle[MESSAGE_BUFFER_SIZE];
+
 // Writes savePath; after a complete write the title names the source file. On failure the
-// writer has shown its message and the title stays.
-static void SaveWriteAndReport(HWND hwnd, ZBimage* image) {
-  if (ZBsave(hwnd, savePath, image) != 1) return;
-  ComposeText(messageBuffer, sizeof messageBuffer, "%s is saved.", image->sourcePath);
-  SetWindowTextA(hwnd, messageBuffer);
+// writer has shown its message, the title is the picture's status line and savePath is what it
+// was before (kept): Quick save goes on writing where the last save went.
+static void SaveWriteAndReport(HWND hwnd, ZBimage* image, const char* kept) {
+  char title[MESSAGE_BUFFER_SIZE];
+  GetWindowTextA(hwnd, title, sizeof title);
+  int showsSaved = savedTitle[0] != '\0' && strcmp(title, savedTitle) == 0;
+  if (ZBsave(hwnd, savePath, image) != 1) {
+    CopyTextPart(savePath, sizeof savePath, kept, strlen(kept));
+    if (showsSaved) SetWindowTextA(hwnd, statusTitle);
+    return;
+  }
+  if (!showsSaved) CopyTextPart(statusTitle, sizeof statusTitle, title, strlen(title));
+  ComposeText(savedTitle, sizeof savedTitle, "%s is saved.", image->sourcePath);
+  SetWindowTextA(hwnd, savedTitle);
 }
 
 void SaveImage(HWND hwnd, ZBimage* image) {
+  char kept[PATH_BUFFER_SIZE];
+  CopyTextPart(kept, sizeof kept, savePath, strlen(savePath));
   if (image->bitCount == 0 || !SaveProposePath(hwnd, image)) return;
   OPENFILENAMEA dialog;
   FileDialogSetup(&dialog, hwnd, NATIVE_TEXT(SAVE_FILTER), savePath, NATIVE_TEXT(SAVE_TITLE),
                   OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "BMP");
   if (!GetSaveFileNameA(&dialog)) return;
-  SaveWriteAndReport(hwnd, image);
+  SaveWriteAndReport(hwnd, image, kept);
 }
 
 void QuickSaveImage(HWND hwnd, ZBimage* image) {
@@ -62,5 +78,7 @@ void QuickSaveImage(HWND hwnd, ZBimage* image) {
     SaveImage(hwnd, image);
     return;
   }
-  if (SaveProposePath(hwnd, image)) SaveWriteAndReport(hwnd, image);
+  char kept[PATH_BUFFER_SIZE];
+  CopyTextPart(kept, sizeof kept, savePath, strlen(savePath));
+  if (SaveProposePath(hwnd, image)) SaveWriteAndReport(hwnd, image, kept);
 }

@@ -118,6 +118,34 @@ TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
   EXPECT_EQ(Title(), "(1):[1/1]|" + second);
 }
 
+// A save the system refuses (its target is a folder) leaves what the last good save left: Quick save goes on writing into its folder, and the title is the picture's
+// status line again, not the earlier save's word that it is saved.
+TEST_F(SaveTest, AFailedSaveKeepsQuickSavesFolderAndTheStatusLine) {
+  std::string out = folder + "/out";
+  ASSERT_EQ(MakeFolder(out), 1);
+  std::string refused = folder + "/refused";
+  ASSERT_EQ(MakeFolder(refused), 1);
+  ASSERT_EQ(MakeFolder(refused + "/pic.BMP"), 1);
+  std::string source = Egn("pic.egn", PICTURE);
+  Drop({source});
+  HeadlessQueueDialogAnswer((out + "/first.BMP").c_str());
+  Command(IDM_SAVE);
+  ASSERT_EQ(Title(), source + " is saved.");
+  CaptureMessagesTake();
+
+  HeadlessQueueDialogAnswer((refused + "/pic.BMP").c_str());
+  Command(IDM_SAVE);
+  EXPECT_EQ(CaptureMessagesTake().size(), 1u);
+  EXPECT_EQ(Title(), "(1):[1/1]|" + source);
+
+  HeadlessTakeDialogCalls();
+  Command(IDM_QUICKSAVE);
+  EXPECT_TRUE(HeadlessTakeDialogCalls().empty());
+  EXPECT_EQ(FileStart(out + "/pic.BMP"), "BM");
+  EXPECT_TRUE(CaptureMessagesTake().empty());
+  EXPECT_EQ(Title(), source + " is saved.");
+}
+
 // A source path over a thousand bytes: the message buffer holds a whole path and the words around
 // it, so the title names the source whole.
 TEST_F(SaveTest, ALongSavedTitleNamesTheSourceWhole) {
