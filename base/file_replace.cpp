@@ -7,8 +7,10 @@
 #include "base/path_name.h"
 #include "base/text_compose.h"
 
-// Temporary names tried beside the target: .NAME.~1, .NAME.~2, ...
-enum { FILE_REPLACE_MAX_TRIES = 9999 };
+// Temporary names tried beside the target: a dot, as much of the target's name as leaves room
+// for "~N", and "~N" (.pic.~1 for pic.BMP), never longer than the target's name beyond the
+// first nine tries, so a target the system takes has a temporary name it takes too.
+enum { FILE_REPLACE_MAX_TRIES = 9999, FILE_REPLACE_SURE_TRIES = 9 };
 
 // The largest piece one WriteFile call takes.
 static const size_t FILE_REPLACE_LARGEST_WRITE = 1u << 30;
@@ -62,15 +64,23 @@ static int OpenExistingTarget(const char* path, HANDLE* existing) {
 static HANDLE CreateTemporary(FileReplace* replace, HANDLE attributesFrom) {
   const char* target = replace->targetPath;
   size_t nameStart = PathNameStart(target);
+  const char* name = target + nameStart;
+  size_t nameLength = strlen(name);
   for (int attempt = 1; attempt <= FILE_REPLACE_MAX_TRIES; attempt++) {
-    if (!ComposeText(replace->tempPath, sizeof replace->tempPath, "%.*s.%s.~%d",
-                     static_cast<int>(nameStart), target, target + nameStart, attempt)) {
+    char tag[16];
+    ComposeText(tag, sizeof tag, "~%d", attempt);
+    size_t tagLength = 1 + strlen(tag);
+    size_t kept = nameLength > tagLength ? CharacterBoundary(name, nameLength - tagLength) : 0;
+    if (!ComposeText(replace->tempPath, sizeof replace->tempPath, "%.*s.%.*s%s",
+                     static_cast<int>(nameStart), target, static_cast<int>(kept), name, tag) ||
+        (attempt > FILE_REPLACE_SURE_TRIES && tagLength > nameLength)) {
       SetLastError(ERROR_FILENAME_EXCED_RANGE);
       errno = ENAMETOOLONG;
       break;
     }
+    // Hidden on Windows (elsewhere the leading dot hides it); the move shows it again.
     HANDLE file = CreateFileA(replace->tempPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, attributesFrom);
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, attributesFrom);
     if (file != INVALID_HANDLE_VALUE || !NameTaken(GetLastError())) return file;
   }
   replace->tempPath[0] = '\0';
@@ -142,6 +152,11 @@ int FileReplaceCommit(FileReplace* replace) {
     CloseKeepingError(replace->file);
   }
   replace->file = INVALID_HANDLE_VALUE;
+  DWORD attributes = done ? GetFileAttributesA(replace->tempPath) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN)) {
+    DWORD shown = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    done = SetFileAttributesA(replace->tempPath, shown != 0 ? shown : FILE_ATTRIBUTE_NORMAL);
+  }
   if (done) {
     done = MoveFileExA(replace->tempPath, replace->targetPath,
                        keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);

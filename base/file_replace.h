@@ -15,7 +15,7 @@ struct FileReplace {
   HANDLE file;  // the temporary file; INVALID_HANDLE_VALUE when none is open
   size_t gathered;
   char targetPath[PATH_BUFFER_SIZE];
-  char tempPath[PATH_BUFFER_SIZE];  // ".NAME.~N" beside the target: hidden, never a picture's name
+  char tempPath[PATH_BUFFER_SIZE];  // ".NAM~N" beside the target: hidden, never a picture's name
   unsigned char block[FILE_REPLACE_BLOCK_SIZE];
 };
 

@@ -164,6 +164,12 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
   return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
+// POSIX files have none of the attributes the system sets (a leading dot hides a name): the call
+// succeeds wherever the path names something.
+BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD) {
+  return GetFileAttributesA(fileName) != INVALID_FILE_ATTRIBUTES;
+}
+
 BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   if (fileName == nullptr) {
     errno = EINVAL;

@@ -158,7 +158,7 @@ int CheckOutputs(const ScratchFolder& folder, const std::vector<Picture>& pictur
   for (const std::string& name : folder.Names()) {
     if (IsTemporaryName(name)) {
       EXPECT_TRUE(straysAllowed) << "temporary file left: " << name;
-      EXPECT_NE(name.find(".BMP.~"), std::string::npos) << name;
+      EXPECT_EQ(name.compare(0, 2, ".p"), 0) << name;
       continue;
     }
     auto found = expected.find(name);

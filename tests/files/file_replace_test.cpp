@@ -45,7 +45,36 @@ struct KeepExisting {
 };
 
 // The name FileReplace tries for the attempt-th temporary file of target.txt in folder.
-std::string TemporaryName(int attempt) { return ".target.txt.~" + std::to_string(attempt); }
+std::string TemporaryName(int attempt) {
+  std::string tag = "~" + std::to_string(attempt);
+  return "." + std::string("target.txt").substr(0, 9 - tag.size()) + tag;
+}
+
+// The temporary file is hidden (on Windows by its attribute, elsewhere by its leading dot) and
+// its name is no longer than the target's, so a target the system takes has a temporary name it
+// takes; the replaced file is shown.
+TEST(FileReplace, TheTemporaryFileIsHiddenAndNoLongerThanItsTarget) {
+  ScratchFolder folder;
+  const struct {
+    const char* name;
+    const char* temporary;
+  } cases[] = {{"target.txt", ".target.~1"}, {"a.BMP", ".a.~1"}, {"x", ".~1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string target = folder.Path(c.name);
+    FileReplace replace;
+    ASSERT_EQ(FileReplaceOpen(&replace, target.c_str()), 1);
+    std::string temporary = replace.tempPath;
+    EXPECT_EQ(temporary, folder.Path(c.temporary));
+#ifdef _WIN32
+    EXPECT_NE(GetFileAttributesA(temporary.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#endif
+    ASSERT_EQ(FileReplaceWrite(&replace, "new", 3), 1);
+    ASSERT_EQ(FileReplaceCommit(&replace), 1);
+    EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_FALSE(FileExists(temporary));
+  }
+}
 
 TEST(FileReplace, WritesInPiecesOfAnySize) {
   ScratchFolder folder;
@@ -146,19 +175,13 @@ TEST(FileReplacePaths, SavesNearThePathLimitLandOnlyWhereTheyBelong) {
     CaptureMessagesBegin();
     int written = ZBsave(nullptr, savePath, &image);
     std::vector<CapturedMessage> messages = CaptureMessagesTake();
-    // The temporary name is 4 bytes longer than the output's.
-    if (outputLength + 4 < PATH_BUFFER_SIZE) {
-      EXPECT_EQ(written, 1) << outputLength;
-    }
+    // The temporary name is no longer than the output's: every output that fits is saved.
+    EXPECT_EQ(written, 1) << outputLength;
+    EXPECT_TRUE(messages.empty()) << outputLength;
     if (written) {
       EXPECT_EQ(ReadFileBytes(output), saved) << outputLength;
       EXPECT_EQ(FolderNames(deep), std::vector<std::string>{name + ".BMP"});
       ASSERT_EQ(remove(output.c_str()), 0);
-    } else {
-      // The text names the path whole, and says why.
-      ASSERT_EQ(messages.size(), 1u) << outputLength;
-      EXPECT_EQ(messages[0].text, "File Not Found : at open write file [" + output + "]" +
-                                      Reason("File name too long", ERROR_FILENAME_EXCED_RANGE));
     }
     EXPECT_EQ(FolderNames(deep), std::vector<std::string>());
     for (size_t i = 0; i + 1 < chain.size(); i++) {

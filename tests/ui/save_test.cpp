@@ -118,8 +118,9 @@ TEST_F(SaveTest, AFailingSaveShowsTheWritersErrorAndKeepsTheTitle) {
   EXPECT_EQ(Title(), "(1):[1/1]|" + second);
 }
 
-// A save the system refuses (its target is a folder) leaves what the last good save left: Quick save goes on writing into its folder, and the title is the picture's
-// status line again, not the earlier save's word that it is saved.
+// A save the system refuses (its target is a folder) leaves what the last good save left: Quick
+// save goes on writing into its folder, and the title is the picture's status line again, not the
+// earlier save's word that it is saved.
 TEST_F(SaveTest, AFailedSaveKeepsQuickSavesFolderAndTheStatusLine) {
   std::string out = folder + "/out";
   ASSERT_EQ(MakeFolder(out), 1);
