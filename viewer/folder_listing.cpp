@@ -1,4 +1,5 @@
-// Files and folders put on the file queue: a folder stands for its EGN files in name order.
+// Files and folders put on the file queue: a folder stands for its EGN files in name order; the
+// same listing for the programs that take folders as arguments.
 #include "viewer/folder_listing.h"
 
 #include <stdlib.h>
@@ -10,7 +11,7 @@
 #include "base/text_compose.h"
 #include "viewer/file_queue.h"
 
-static int IsFolder(const char* path) {
+int FolderIsFolder(const char* path) {
   DWORD attributes = GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -36,15 +37,29 @@ static int IsEgnName(const char* name) {
   return 1;
 }
 
-struct NameList {
-  char** names;
-  size_t count;
-  size_t capacity;
-};
-
-static void NameListFree(NameList* list) {
+void NameListFree(NameList* list) {
   for (size_t i = 0; i < list->count; i++) free(list->names[i]);
   free(list->names);
+  list->names = nullptr;
+  list->count = 0;
+  list->capacity = 0;
+}
+
+// Takes the malloc'd name into the list; frees it when the list cannot grow.
+static int NameListTake(NameList* list, char* name) {
+  if (name == nullptr) return 0;
+  if (list->count == list->capacity) {
+    size_t capacity = list->capacity != 0 ? list->capacity * 2 : 64;
+    char** names = static_cast<char**>(realloc(list->names, capacity * sizeof(char*)));
+    if (names == nullptr) {
+      free(name);
+      return 0;
+    }
+    list->names = names;
+    list->capacity = capacity;
+  }
+  list->names[list->count++] = name;
+  return 1;
 }
 
 static int NameListAdd(NameList* list, const char* name) {
@@ -80,10 +95,10 @@ static char* JoinPath(const char* folder, const char* name) {
   return path;
 }
 
-enum FolderListing { FOLDER_LISTED, FOLDER_UNREADABLE, FOLDER_OUT_OF_MEMORY };
-
-// The folder's EGN files into list, sorted by name. Running out of memory is reported here.
-static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list) {
+// The folder's EGN files into list, sorted by name, and when subfolders is not null its folders
+// (not links to folders) into subfolders, sorted too. Running out of memory is reported here.
+static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list,
+                                  NameList* subfolders) {
   char* pattern = JoinPath(folder, "*");
   if (pattern == nullptr) {
     ShowError(hwnd, ERR_NOMEM, nullptr);
@@ -95,10 +110,14 @@ static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list)
   if (search == INVALID_HANDLE_VALUE) return FOLDER_UNREADABLE;
   int complete = 1;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsEgnName(found.cFileName)) {
-      continue;
+    DWORD attributes = found.dwFileAttributes;
+    const char* name = found.cFileName;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      if (IsEgnName(name)) complete = NameListAdd(list, name);
+    } else if (subfolders != nullptr && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+               strcmp(name, ".") != 0 && strcmp(name, "..") != 0) {
+      complete = NameListAdd(subfolders, name);
     }
-    complete = NameListAdd(list, found.cFileName);
   } while (complete && FindNextNameA(hwnd, search, &found));
   FindClose(search);
   if (!complete) {
@@ -106,29 +125,59 @@ static FolderListing ListEgnFiles(HWND hwnd, const char* folder, NameList* list)
     return FOLDER_OUT_OF_MEMORY;
   }
   if (list->count > 1) qsort(list->names, list->count, sizeof(char*), CompareNames);
+  if (subfolders != nullptr && subfolders->count > 1)
+    qsort(subfolders->names, subfolders->count, sizeof(char*), CompareNames);
   return FOLDER_LISTED;
+}
+
+FolderListing FolderEgnPaths(HWND hwnd, const char* folder, int withSubfolders, NameList* paths) {
+  NameList names = {nullptr, 0, 0};
+  NameList subfolders = {nullptr, 0, 0};
+  FolderListing listing =
+      ListEgnFiles(hwnd, folder, &names, withSubfolders ? &subfolders : nullptr);
+  for (size_t i = 0; listing == FOLDER_LISTED && i < names.count; i++) {
+    if (!NameListTake(paths, JoinPath(folder, names.names[i]))) {
+      ShowError(hwnd, ERR_NOMEM, nullptr);
+      listing = FOLDER_OUT_OF_MEMORY;
+    }
+  }
+  for (size_t i = 0; listing == FOLDER_LISTED && i < subfolders.count; i++) {
+    char* subfolder = JoinPath(folder, subfolders.names[i]);
+    FolderListing inner = FOLDER_OUT_OF_MEMORY;
+    if (subfolder == nullptr) {
+      ShowError(hwnd, ERR_NOMEM, nullptr);
+    } else {
+      inner = FolderEgnPaths(hwnd, subfolder, 1, paths);
+    }
+    // A subfolder that cannot be listed stands as a path of its own, whose reading then fails
+    // with the system's reason.
+    if (inner == FOLDER_UNREADABLE) {
+      inner = NameListTake(paths, subfolder) ? FOLDER_LISTED : FOLDER_OUT_OF_MEMORY;
+      if (inner == FOLDER_OUT_OF_MEMORY) ShowError(hwnd, ERR_NOMEM, nullptr);
+    } else {
+      free(subfolder);
+    }
+    if (inner == FOLDER_OUT_OF_MEMORY) listing = FOLDER_OUT_OF_MEMORY;
+  }
+  NameListFree(&names);
+  NameListFree(&subfolders);
+  return listing;
 }
 
 // The queue shows the newest entry first: the last name is pushed first. A folder that cannot be
 // listed is queued as a file, so that the loader's message and the error title name it.
 static void QueueFolder(HWND hwnd, const char* folder) {
-  NameList list = {nullptr, 0, 0};
-  FolderListing listing = ListEgnFiles(hwnd, folder, &list);
+  NameList paths = {nullptr, 0, 0};
+  FolderListing listing = FolderEgnPaths(hwnd, folder, 0, &paths);
   if (listing == FOLDER_UNREADABLE) QueuePush(hwnd, folder);
-  for (size_t i = listing == FOLDER_LISTED ? list.count : 0; i > 0; i--) {
-    char* path = JoinPath(folder, list.names[i - 1]);
-    if (path == nullptr) {
-      ShowError(hwnd, ERR_NOMEM, nullptr);
-      break;
-    }
-    QueuePush(hwnd, path);
-    free(path);
+  for (size_t i = listing == FOLDER_LISTED ? paths.count : 0; i > 0; i--) {
+    QueuePush(hwnd, paths.names[i - 1]);
   }
-  NameListFree(&list);
+  NameListFree(&paths);
 }
 
 void QueuePath(HWND hwnd, const char* path) {
-  if (IsFolder(path)) {
+  if (FolderIsFolder(path)) {
     QueueFolder(hwnd, path);
   } else {
     QueuePush(hwnd, path);
@@ -137,7 +186,8 @@ void QueuePath(HWND hwnd, const char* path) {
 
 void MarkFolder(char* buffer, size_t bufferSize) {
   size_t length = strlen(buffer);
-  if (length + 1 >= bufferSize || EndsWithSeparator(buffer, length) || !IsFolder(buffer)) return;
+  if (length + 1 >= bufferSize || EndsWithSeparator(buffer, length) || !FolderIsFolder(buffer))
+    return;
   buffer[length] = PATH_SEPARATOR;
   buffer[length + 1] = '\0';
 }

@@ -11,7 +11,8 @@ static DWORD AttributesOf(const struct stat* info) {
   return S_ISDIR(info->st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
-// The next entry whose name fits cFileName, with the attributes of what a link points to. The
+// The next entry whose name fits cFileName, with the attributes of what a link points to (and
+// FILE_ATTRIBUTE_REPARSE_POINT for the link). The
 // times are left zero: nothing in the system reads them.
 static BOOL ReadEntry(DIR* folder, LPWIN32_FIND_DATAA findData) {
   for (;;) {
@@ -22,8 +23,15 @@ static BOOL ReadEntry(DIR* folder, LPWIN32_FIND_DATAA findData) {
     memset(findData, 0, sizeof *findData);
     memcpy(findData->cFileName, entry->d_name, length + 1);
     struct stat info;
+    struct stat own;
     if (fstatat(dirfd(folder), entry->d_name, &info, 0) == 0) {
       findData->dwFileAttributes = AttributesOf(&info);
+      // A link is a reparse point, as a symbolic link is on Windows, so that a walk down the
+      // folders can keep off links that lead back up.
+      if (fstatat(dirfd(folder), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(own.st_mode)) {
+        findData->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+      }
       uint64_t size = static_cast<uint64_t>(info.st_size);
       findData->nFileSizeHigh = static_cast<DWORD>(size >> 32);
       findData->nFileSizeLow = static_cast<DWORD>(size);

@@ -17,6 +17,7 @@
 #include "tools/egntool/cmd_pack.h"
 #include "tools/egntool/cmd_thumbnail.h"
 #include "tools/egntool/cmd_unpack.h"
+#include "tools/egntool/folder_arguments.h"
 #include "tools/egntool/png_encode.h"
 #include "tools/egntool/standard_output.h"
 
@@ -90,6 +91,9 @@ static int EgntoolMain(int argc, char** argv) {
   CLI::App* convert = AddCommand(
       &app, "convert", "EGN files to BMP files, as the viewer's Save writes them, or PNG files");
   CLI::Option* convertFileOption = AddBatchOptions(convert, &convertOptions, &convertFiles);
+  int convertRecursive = 0;
+  convert->add_flag("-r,--recursive", convertRecursive,
+                    "A FILE that is a folder: its subfolders too");
   convert->add_option("--to", convertTo, "Output format: bmp (default) or png, in any case")
       ->transform(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
   convert
@@ -110,13 +114,20 @@ static int EgntoolMain(int argc, char** argv) {
   std::vector<std::string> infoFiles;
   CLI::App* info = AddCommand(&app, "info", "What an EGN file holds, one line a file");
   info->add_flag("--json", json, "One JSON object a line");
-  CLI::Option* infoFileOption = info->add_option("FILE", infoFiles, "EGN files")->required();
+  CLI::Option* infoFileOption =
+      info->add_option("FILE", infoFiles, "EGN files; a folder stands for its .EGN files")
+          ->required();
+  int infoRecursive = 0;
+  info->add_flag("-r,--recursive", infoRecursive, "A FILE that is a folder: its subfolders too");
 
   BatchOptions unpackOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   std::vector<std::string> unpackFiles;
   CLI::App* unpack =
       AddCommand(&app, "unpack", "The BMP file image inside each EGN file, byte for byte");
   CLI::Option* unpackFileOption = AddBatchOptions(unpack, &unpackOptions, &unpackFiles);
+  int unpackRecursive = 0;
+  unpack->add_flag("-r,--recursive", unpackRecursive,
+                   "A FILE that is a folder: its subfolders too");
 
   BatchOptions packOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   std::vector<std::string> packFiles;
@@ -168,10 +179,17 @@ static int EgntoolMain(int argc, char** argv) {
   if (thumbnail->parsed()) return RunThumbnail(thumbnailSize, thumbnailSource, thumbnailOutput);
   if (convert->parsed()) {
     convertFormat.png = convertTo == "png";
+    if (!ExpandFolderArguments(&convertFiles, convertRecursive)) return EXIT_ANY_FAILED;
     return RunConvert(convertOptions, convertFormat, convertFiles);
   }
-  if (info->parsed()) return RunInfo(json, infoFiles);
-  if (unpack->parsed()) return RunUnpack(unpackOptions, unpackFiles);
+  if (info->parsed()) {
+    if (!ExpandFolderArguments(&infoFiles, infoRecursive)) return EXIT_ANY_FAILED;
+    return RunInfo(json, infoFiles);
+  }
+  if (unpack->parsed()) {
+    if (!ExpandFolderArguments(&unpackFiles, unpackRecursive)) return EXIT_ANY_FAILED;
+    return RunUnpack(unpackOptions, unpackFiles);
+  }
   int set = setName == "auto" ? EGN_SET_AUTO : std::stoi(setName);
   return RunPack(packOptions, set, longForm, best ? EGN_PARSE_OPTIMAL : EGN_PARSE_GREEDY,
                  packFiles);
