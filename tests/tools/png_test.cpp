@@ -322,6 +322,33 @@ TEST(Thumbnail, AreaAveragesThatFitAndNeverEnlarge) {
   EXPECT_EQ(ReadFileBytes(folder.Path("fits.thumb.png")), ReadFileBytes(folder.Path("fits.png")));
 }
 
+// "-" writes standard output, the bytes the file would hold; never a terminal, and a full device
+// is a failure with the system's reason.
+TEST(Thumbnail, DashWritesStandardOutputButNeverATerminal) {
+  ScratchFolder folder;
+  std::string egn = GreyPicture(folder, "pic", 40, 20, Blocks);
+  ASSERT_EQ(RunEgntool({"thumbnail", "-s", "8", egn, folder.Path("pic.png")}).status, 0);
+  std::vector<unsigned char> file = ReadFileBytes(folder.Path("pic.png"));
+  ToolRun run = RunEgntool({"thumbnail", "-s", "8", egn, "-"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::vector<unsigned char>(run.out.begin(), run.out.end()), file);
+  EXPECT_EQ(run.err, "");
+
+  std::string command = std::string(EGNTOOL_PATH) + " thumbnail -s 8 '" + egn + "' -";
+  ToolRun terminal = RunProgram("script", {"-qec", command, "/dev/null"}, "");
+  EXPECT_EQ(terminal.status, 1);
+  EXPECT_NE(terminal.out.find("egntool: " + egn +
+                              ": refusing to write to a terminal; redirect standard output"),
+            std::string::npos)
+      << terminal.out;
+  EXPECT_EQ(terminal.out.find("PNG"), std::string::npos);
+
+  ToolRun full = RunProgram("sh", {"-c", command + " >/dev/full"}, "");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err,
+            "egntool: " + egn + ": cannot write standard output: No space left on device\n");
+}
+
 TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
   ScratchFolder folder;
   std::string egn = GreyPicture(folder, "pic", 4, 4, Blocks);

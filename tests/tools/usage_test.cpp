@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
@@ -122,6 +124,75 @@ TEST(EgntoolUsage, HelpAndVersionOnEveryCommand) {
     run = RunEgntool(version);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("0."), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder stands for its EGN files as in the viewer (".EGN" in any case, in name order), -r for
+// those of its subfolders too, without following a link back up; a folder with none is said.
+TEST(EgntoolUsage, AFolderStandsForItsEgnFiles) {
+  ScratchFolder folder;
+  std::vector<unsigned char> egn = PackedEgn(BuildBmp({40, 4, 3, 24, 0, {}}).bytes, 0, 0);
+  for (const char* name : {"d/b.egn", "d/A.EGN", "d/sub/c.EGN", "d/sub/deeper/é.EGN"}) {
+    std::string path = folder.Path(name);
+    for (size_t at = path.find('/', folder.path.size() + 1); at != std::string::npos;
+         at = path.find('/', at + 1)) {
+      mkdir(path.substr(0, at).c_str(), 0755);
+    }
+    WriteFileBytes(path, egn);
+  }
+  folder.Write("d/not-a-picture.bmp", {'B', 'M'});
+  mkdir(folder.Path("empty").c_str(), 0755);
+  ASSERT_EQ(symlink("..", folder.Path("d/sub/up").c_str()), 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;  // %d stands for the folder
+    std::vector<std::string> shown;      // the files info names, in this order
+    std::string err;
+  } cases[] = {
+      {"folder", {"info", "%d/d"}, {"%d/d/A.EGN", "%d/d/b.egn"}, ""},
+      {"subfolders",
+       {"info", "-r", "%d/d"},
+       {"%d/d/A.EGN", "%d/d/b.egn", "%d/d/sub/c.EGN", "%d/d/sub/deeper/é.EGN"},
+       ""},
+      {"folder among files",
+       {"info", "%d/d/sub/c.EGN", "%d/d", "%d/d/b.egn"},
+       {"%d/d/sub/c.EGN", "%d/d/A.EGN", "%d/d/b.egn", "%d/d/b.egn"},
+       ""},
+      {"no EGN files",
+       {"info", "%d/empty"},
+       {},
+       "egntool: %d/empty: holds no EGN files (-r looks in its subfolders)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments;
+    for (std::string argument : c.arguments) {
+      size_t at = argument.find("%d");
+      if (at != std::string::npos) argument.replace(at, 2, folder.path);
+      arguments.push_back(argument);
+    }
+    ToolRun run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> shown;
+    for (const std::string& line : TextLines(run.out))
+      shown.push_back(line.substr(0, line.find(": ")));
+    std::vector<std::string> expected;
+    for (std::string path : c.shown) expected.push_back(path.replace(0, 2, folder.path));
+    EXPECT_EQ(shown, expected);
+    std::string err = c.err;
+    size_t at = err.find("%d");
+    if (at != std::string::npos) err.replace(at, 2, folder.path);
+    EXPECT_EQ(run.err, err);
+  }
+  // convert takes the folder's files as well, into -o.
+  ToolRun run = RunEgntool({"convert", "-q", "-r", "-o", folder.Path("empty"), folder.Path("d")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* output : {"A.BMP", "b.BMP", "c.BMP", "é.BMP"}) {
+    EXPECT_TRUE(FileExists(folder.Path(std::string("empty/") + output))) << output;
   }
 }
 

@@ -41,6 +41,8 @@ static int StreamCopyInput(const std::string& path) {
   return copied;
 }
 
+const char STDOUT_TERMINAL_REFUSAL[] = "refusing to write to a terminal; redirect standard output";
+
 BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& options,
                                   const std::vector<std::string>& files, int hasOutputs) {
   int fromStdin = 0;
@@ -56,7 +58,7 @@ BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& optio
   stream->toStdout = hasOutputs && (fromStdin || options.toStdout);
   if (!fromStdin && !stream->toStdout) return BATCH_STREAM_NONE;
   if (stream->toStdout && isatty(STDOUT_FILENO)) {
-    BatchError("refusing to write to a terminal; redirect standard output");
+    BatchError(STDOUT_TERMINAL_REFUSAL);
     return BATCH_STREAM_FAILED;
   }
   const char* tmp = getenv("TMPDIR");

@@ -8,6 +8,9 @@
 
 #include "tools/egntool/batch.h"
 
+// The refusal to put binary data on a terminal.
+extern const char STDOUT_TERMINAL_REFUSAL[];
+
 enum BatchStreamState {
   BATCH_STREAM_NONE,       // the batch reads and writes files only
   BATCH_STREAM_READY,      // one file, read from stream.input and written to stream.output

@@ -1,14 +1,17 @@
 // egntool thumbnail: a file manager's thumbnailer calls it with a size, the picture and the PNG
-// file to write. A picture that fits is written whole, as convert --to png writes it. An OUT that
-// exists is written into in place: thumbnail services make it themselves, keep it open and read
-// the result through their own descriptor; a new OUT is made through a temporary file.
+// file to write ("-": standard output, never a terminal). A picture that fits is written whole,
+// as convert --to png writes it. An OUT that exists is written into in place: thumbnail services
+// make it themselves, keep it open and read the result through their own descriptor; a new OUT
+// is made through a temporary file.
 #include "tools/egntool/cmd_thumbnail.h"
 
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "surface/picture_shrink.h"
 #include "tools/egntool/batch.h"
+#include "tools/egntool/batch_stream.h"
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
@@ -59,7 +62,9 @@ int RunThumbnail(uint32_t size, const std::string& source, const std::string& ou
   std::string reason;
   int written = 0;
   FileWriteIntoExisting(1);
-  if (ThumbnailIsSource(output, source)) {
+  if (output == "-" && isatty(STDOUT_FILENO)) {
+    reason = STDOUT_TERMINAL_REFUSAL;
+  } else if (ThumbnailIsSource(output, source)) {
     reason = output + " is the picture itself; left alone";
   } else {
     ZBimage image;

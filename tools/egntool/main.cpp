@@ -108,7 +108,8 @@ static int EgntoolMain(int argc, char** argv) {
       ->required()
       ->check(CLI::Range(1u, 1u << 20));
   thumbnail->add_option("IN", thumbnailSource, "EGN file")->required();
-  thumbnail->add_option("OUT", thumbnailOutput, "PNG file to write")->required();
+  thumbnail->add_option("OUT", thumbnailOutput, "PNG file to write; - for standard output")
+      ->required();
 
   int json = 0;
   std::vector<std::string> infoFiles;

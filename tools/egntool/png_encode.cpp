@@ -3,6 +3,8 @@
 // values), the whole image deflated at once into its chunk, and the chunks framed around it.
 #include "tools/egntool/png_encode.h"
 
+#include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -203,7 +205,13 @@ void PngFileFree(PngFile* png) {
 
 int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason) {
   const FilePiece pieces[] = {{png.header, png.headerLength}, {png.body, png.bodyLength}};
-  return WriteFilePieces(path, pieces, 2, reason);
+  if (path != "-") return WriteFilePieces(path, pieces, 2, reason);
+  for (const FilePiece& piece : pieces) {
+    if (fwrite(piece.data, 1, piece.length, stdout) != piece.length) break;
+  }
+  if (fflush(stdout) == 0 && !ferror(stdout)) return 1;
+  *reason = std::string("cannot write standard output: ") + strerror(errno);
+  return 0;
 }
 
 int PngEncodeFile(const PngPicture& picture, int level, const std::string& path,

@@ -48,7 +48,8 @@ int PngEncode(const PngPicture& picture, int level, PngFile* png, std::string* r
 void PngFileFree(PngFile* png);
 
 // Writes png as the file at path, its parts straight from where they were encoded, replacing the
-// file only once it is whole. Returns 0 with *reason set, the target untouched, when it cannot.
+// file only once it is whole; path "-" is standard output. Returns 0 with *reason set, the target
+// untouched, when it cannot.
 int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason);
 
 // Encodes picture and writes it as the file at path.
