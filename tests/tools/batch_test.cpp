@@ -1,6 +1,7 @@
 // egntool's batches end to end: skipped and refused files with the summary, outputs that would
 // fall on inputs, worker processes giving what one process gives, standard input and output,
 // the progress line on a terminal, and pack's remark on pictures the viewer refuses.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -407,15 +408,17 @@ TEST(Batch, EachFailureHasOneWordingInEverySubcommand) {
   folder.Write("a.egn", GoodEgn(3));
   folder.Write("b.bmp", BuildBmp({40, 3, 3, 24, 0, {}}).bytes);
   std::string missing = folder.Path("missing.egn");
-  std::string aFolder = folder.Path("folder.egn");
-  ASSERT_EQ(MakeFolder(aFolder), 1);
+  // A folder stands for its EGN files in every subcommand but pack: a pipe is the input that is
+  // no regular file.
+  std::string pipe = folder.Path("pipe.egn");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::string tooLong = folder.Path(std::string(300, 'n') + ".egn");
   struct Input {
     std::string path, line;  // the line after "egntool: PATH: "
   };
   const Input inputs[] = {
       {missing, "File Not Found : at open " + missing + " : No such file or directory"},
-      {aFolder, "File Read Error : at " + aFolder + " is not a regular file : Is a directory"},
+      {pipe, "File Read Error : at " + pipe + " is not a regular file"},
       {tooLong, "File Not Found : at open " + tooLong + " : File name too long"},
   };
   for (const Subcommand& command : SUBCOMMANDS) {
@@ -428,7 +431,7 @@ TEST(Batch, EachFailureHasOneWordingInEverySubcommand) {
       EXPECT_EQ(run.err, "egntool: " + input.path + ": " + input.line + "\n");
     }
   }
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.egn", "b.bmp", "folder.egn"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.egn", "b.bmp", "pipe.egn"}));
 }
 
 // Outputs that cannot be made: a folder in the output's place (tried with --force), and a
