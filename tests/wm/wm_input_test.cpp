@@ -113,3 +113,78 @@ TEST_F(WmTest, ResizeByTheUserSendsWmSize) {
   EXPECT_EQ(wmLog[0].message, static_cast<UINT>(WM_SIZE));
   EXPECT_EQ(wmLog[0].lParam, static_cast<LPARAM>((200 << 16) | 300));
 }
+
+// WM_MOUSEWHEEL as Windows sends it: the signed distance in the high word of wParam, the cursor in
+// screen coordinates in lParam.
+TEST_F(WmTest, TheWheelCarriesItsDistanceAndTheCursorOnTheScreen) {
+  Register(0, nullptr, nullptr);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 200, 200);
+  SetWindowPos(hwnd, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Take();
+  RECT outer, client;
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  int border = (outer.right - outer.left - client.right) / 2;
+  for (int delta : {WHEEL_DELTA, -WHEEL_DELTA, 3 * WHEEL_DELTA, -1}) {
+    SCOPED_TRACE(delta);
+    Take();
+    HeadlessMouseWheel(hwnd, delta);
+    HeadlessPump();
+    std::vector<LoggedMessage> wheels;
+    for (const LoggedMessage& logged : wmLog) {
+      if (logged.message == WM_MOUSEWHEEL) wheels.push_back(logged);
+    }
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), delta);
+    EXPECT_EQ(wheels[0].wParam & 0xFFFF, 0u);
+    EXPECT_EQ(static_cast<int16_t>(wheels[0].lParam & 0xFFFF), 30 + border);
+    EXPECT_EQ(static_cast<int16_t>((wheels[0].lParam >> 16) & 0xFFFF),
+              outer.bottom - border - client.bottom);
+  }
+}
+
+// Full screen as programs make it: the style without frame, the menu taken off, SWP_FRAMECHANGED
+// for the same or another rectangle; the client area follows each time, and the menu comes back.
+TEST_F(WmTest, StyleAndMenuChangeTheFrameWithSwpFrameChanged) {
+  Register(0, nullptr, WM_TEST_MENU);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 300, 200);
+  HMENU menu = GetMenu(hwnd);
+  ASSERT_NE(menu, nullptr);
+  RECT windowed, windowedClient, client;
+  GetWindowRect(hwnd, &windowed);
+  GetClientRect(hwnd, &windowedClient);
+  EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE) & ~WS_VISIBLE, WS_OVERLAPPEDWINDOW);
+
+  MONITORINFO monitor;
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+  EXPECT_EQ(monitor.rcMonitor.right, 1280);
+  EXPECT_EQ(monitor.rcMonitor.bottom, 1024);
+  EXPECT_EQ(monitor.dwFlags, static_cast<DWORD>(MONITORINFOF_PRIMARY));
+
+  EXPECT_TRUE(SetMenu(hwnd, nullptr));
+  EXPECT_EQ(GetMenu(hwnd), nullptr);
+  SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  Take();
+  EXPECT_TRUE(SetWindowPos(hwnd, HWND_TOP, 0, 0, 1280, 1024, SWP_FRAMECHANGED));
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 1280);
+  EXPECT_EQ(client.bottom, 1024);
+  EXPECT_EQ(Take({WM_SIZE}), std::vector<UINT>{WM_SIZE});
+
+  SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(WS_OVERLAPPEDWINDOW));
+  EXPECT_TRUE(SetMenu(hwnd, menu));
+  EXPECT_TRUE(SetWindowPos(hwnd, nullptr, windowed.left, windowed.top,
+                           windowed.right - windowed.left, windowed.bottom - windowed.top,
+                           SWP_NOZORDER | SWP_FRAMECHANGED));
+  RECT back;
+  GetWindowRect(hwnd, &back);
+  EXPECT_EQ(back.right - back.left, 300);
+  EXPECT_EQ(back.bottom - back.top, 200);
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, windowedClient.right);
+  EXPECT_EQ(client.bottom, windowedClient.bottom);
+  EXPECT_LT(client.bottom, 200 - 19 - 19);
+  // A menu a window shows is the window's to destroy.
+  EXPECT_FALSE(DestroyMenu(menu));
+}
