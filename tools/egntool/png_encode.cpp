@@ -10,6 +10,7 @@
 
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/png_deflate.h"
+#include "tools/egntool/standard_output.h"
 
 enum { PNG_FILTER_COUNT = 5, PNG_RGB_BYTES = 3, PNG_CHUNK_FRAME = 12 };
 static const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -211,6 +212,8 @@ int PngWriteFile(const PngFile& png, const std::string& path, std::string* reaso
   }
   if (fflush(stdout) == 0 && !ferror(stdout)) return 1;
   *reason = std::string("cannot write standard output: ") + strerror(errno);
+  // Said here, as the file's failure: not once more at the end of the run.
+  StandardOutputFailed();
   return 0;
 }
 
