@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -83,8 +84,10 @@ struct Started {
 
 // With ownGroup 1 egntool and its workers form a process group of their own, which a terminal's
 // Ctrl+C or a crash would hit as one: the group's id is the pid.
+// With inputClosed 1 it starts with standard input closed, so that the first file it opens gets
+// descriptor 0.
 Started StartEgntool(const std::vector<std::string>& arguments, const std::string& errPath,
-                     int ownGroup = 0) {
+                     int ownGroup = 0, int inputClosed = 0) {
   std::vector<char*> argv;
   std::string program = EGNTOOL_PATH;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -92,7 +95,11 @@ Started StartEgntool(const std::vector<std::string>& arguments, const std::strin
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (inputClosed) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
@@ -304,6 +311,85 @@ long BatchMicroseconds(const std::vector<std::string>& arguments, const std::str
   EXPECT_EQ(WaitWithin(s.pid, 60), 0);
   clock_gettime(CLOCK_MONOTONIC, &end);
   return (end.tv_sec - start.tv_sec) * 1000000L + (end.tv_nsec - start.tv_nsec) / 1000;
+}
+
+// With standard input closed the existing output, opened to prove it may be replaced, lands on
+// descriptor 0; its handle is still a file's, so the replacement takes its private permission
+// bits rather than the defaults of a file made from nothing.
+TEST(EgntoolFiles, StandardInputClosedKeepsTheOutputsPermissions) {
+  ScratchFolder folder;
+  ScratchFolder logs;
+  Picture picture = MakePicture(1);
+  std::string source = folder.Write("x.EGN", picture.egn);
+  std::string output = folder.Write("x.BMP", {'o', 'l', 'd'});
+  ASSERT_EQ(chmod(output.c_str(), 0600), 0);
+  Started run = StartEgntool({"convert", "--force", "-q", source}, logs.Path("err"), 0, 1);
+  int status = WaitWithin(run.pid, 60);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileText(logs.Path("err"));
+  struct stat written;
+  ASSERT_EQ(stat(output.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadFileBytes(output), picture.bmp);
+}
+
+// One worker of two killed while it converts: its file, and only it, fails with one line that
+// names it; every other output is whole, and the run ends with status 1. The pictures are large
+// enough (9 MB each) that a worker spends its time in them; a kill that still falls between two
+// files takes none with it and is tried again.
+TEST(EgntoolCrash, AWorkerThatDiesFailsItsFileAlone) {
+  ScratchFolder source;
+  ScratchFolder logs;
+  std::vector<unsigned char> bmp = BuildBmp({40, 2000, 1500, 24, 0, {}}).bytes;
+  std::string packed = source.Write("picture.bmp", bmp);
+  ASSERT_EQ(RunEgntool({"pack", "-q", "--set", "0", packed}).status, 0);
+  std::vector<unsigned char> egn = ReadFileBytes(source.Path("picture.EGN"));
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; i++) files.push_back(source.Write(Numbered("p", i, ".EGN"), egn));
+  ScratchFolder reference;
+  ASSERT_EQ(RunEgntool({"convert", "-q", "-o", reference.path, files[0]}).status, 0);
+  std::vector<unsigned char> whole = ReadFileBytes(reference.Path(Numbered("p", 0, ".BMP")));
+  ASSERT_FALSE(whole.empty());
+  int killedInWork = 0;
+  for (int attempt = 0; attempt < 10 && !killedInWork; attempt++) {
+    ScratchFolder output;
+    Started run = StartEgntool(ConvertArguments({"-q", "-j", "2", "-o", output.path}, files),
+                               logs.Path("err"));
+    ASSERT_GT(run.pid, 0);
+    // The first worker process as soon as it is there, once it has had a moment to start work.
+    std::string children =
+        "/proc/" + std::to_string(run.pid) + "/task/" + std::to_string(run.pid) + "/children";
+    pid_t worker = 0;
+    // A file of /proc tells no length beforehand: read as a stream.
+    for (int wait = 0; wait < 20000 && worker == 0; wait++) {
+      std::ifstream list(children);
+      list >> worker;
+    }
+    usleep(static_cast<useconds_t>(5000 + 2000 * attempt));
+    if (worker > 0) kill(worker, SIGKILL);
+    int status = WaitWithin(run.pid, 120);
+    std::vector<std::string> lines = TextLines(ReadFileText(logs.Path("err")));
+    if (lines.empty()) continue;
+    killedInWork = 1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    ASSERT_EQ(lines.size(), 1u) << ReadFileText(logs.Path("err"));
+    int failed = -1;
+    for (size_t i = 0; i < files.size(); i++) {
+      if (lines[0] ==
+          "egntool: " + files[i] + ": its worker process stopped before it was done (Killed)") {
+        failed = static_cast<int>(i);
+      }
+    }
+    ASSERT_GE(failed, 0) << lines[0];
+    for (size_t i = 0; i < files.size(); i++) {
+      std::string name = Numbered("p", static_cast<int>(i), ".BMP");
+      if (static_cast<int>(i) == failed) {
+        EXPECT_FALSE(FileExists(output.Path(name)));
+      } else {
+        EXPECT_TRUE(ReadFileBytes(output.Path(name)) == whole) << name;
+      }
+    }
+  }
+  EXPECT_EQ(killedInWork, 1) << "no kill fell on a worker at work";
 }
 
 // SIGKILL at random moments of a 200-file batch that replaces some old files: every output is

@@ -1,7 +1,9 @@
 // The kernel calls: the program's path, the code page and its lead bytes, moving files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +18,29 @@ std::string ProgramPath() {
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
   return std::string(path, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// With standard input closed a file opened gets descriptor 0; its handle is never the null handle,
+// which means "no file" (as a template), and it reads and closes as any other.
+TEST(Kernel, AFileOnDescriptorZeroIsNotTheNullHandle) {
+  ScratchFolder folder;
+  std::string path = folder.Write("f", {0x5A});
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(0);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    unsigned char byte = 0;
+    DWORD got = 0;
+    int fine = file != nullptr && file != INVALID_HANDLE_VALUE && fcntl(0, F_GETFD) != -1 &&
+               ReadFile(file, &byte, 1, &got, nullptr) && got == 1 && byte == 0x5A &&
+               GetFileType(file) == FILE_TYPE_DISK && CloseHandle(file) && fcntl(0, F_GETFD) == -1;
+    _exit(fine ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(Kernel, ModuleFileNameFitsOrIsCutAndTerminated) {
