@@ -17,6 +17,9 @@ enum { MATCH_CHAIN_LIMIT = 128 };
 static const size_t MATCH_NICE = 64;
 // Windows 0 to 5 are searched by 3-byte hashes, 6 and 7 by byte pairs.
 enum { MATCH_PAIR_FIRST = 6, MATCH_PAIR_BITS = 6, MATCH_PAIR_WINDOW = (1 << MATCH_PAIR_BITS) - 1 };
+// The longest pattern whose repeats the search passes over at once: three bytes, a pixel of 24
+// bits.
+static const size_t MATCH_PERIOD_MAX = 3;
 
 static size_t EGNwindowSize(int window) {
   return (static_cast<size_t>(1) << (MATCH_LARGEST_BITS - window)) - 1;
@@ -65,6 +68,9 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
     size_t* cap = &matcher->cap[EGNmatchWindow(set)];
     if (EGNlongestMatch(set) > *cap) *cap = EGNlongestMatch(set);
   }
+  for (int w = matcher->hashFirst; w >= 0 && w <= matcher->hashLast; w++)
+    if ((windows >> w & 1) && matcher->cap[w] > matcher->hashCap)
+      matcher->hashCap = matcher->cap[w];
   if (length > SIZE_MAX - MATCH_ZEROS) return 0;
   matcher->textLength = MATCH_ZEROS + length;
   matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
@@ -144,35 +150,22 @@ static size_t EGNmatchLength(const unsigned char* a, const unsigned char* b, siz
   return length;
 }
 
-// The number of bytes equal to value from p on (at most limit), and the number just before p (at
-// most limit, reading back from p - 1).
-static size_t EGNrunAfter(const unsigned char* p, unsigned char value, size_t limit) {
+// The number of equal bytes just before a and b, at most limit, reading back from a - 1 and b - 1.
+static size_t EGNmatchLengthBefore(const unsigned char* a, const unsigned char* b, size_t limit) {
   size_t length = 0;
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  const uint64_t repeated = value * 0x0101010101010101u;
   while (length + 8 <= limit) {
     uint64_t x;
-    memcpy(&x, p + length, 8);
-    if (x != repeated) return length + static_cast<size_t>(__builtin_ctzll(x ^ repeated) >> 3);
+    uint64_t y;
+    memcpy(&x, a - length - 8, 8);
+    memcpy(&y, b - length - 8, 8);
+    if (x != y) return length + static_cast<size_t>(__builtin_clzll(x ^ y) >> 3);
     length += 8;
   }
 #endif
-  while (length < limit && p[length] == value) length++;
-  return length;
-}
-
-static size_t EGNrunBefore(const unsigned char* p, unsigned char value, size_t limit) {
-  size_t length = 0;
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  const uint64_t repeated = value * 0x0101010101010101u;
-  while (length + 8 <= limit) {
-    uint64_t x;
-    memcpy(&x, p - length - 8, 8);
-    if (x != repeated) return length + static_cast<size_t>(__builtin_clzll(x ^ repeated) >> 3);
-    length += 8;
-  }
-#endif
-  while (length < limit && p[-1 - static_cast<ptrdiff_t>(length)] == value) length++;
+  while (length < limit &&
+         a[-1 - static_cast<ptrdiff_t>(length)] == b[-1 - static_cast<ptrdiff_t>(length)])
+    length++;
   return length;
 }
 
@@ -280,35 +273,62 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
     const size_t reach = EGNwindowSize(matcher->hashFirst);
     uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
-    // Where one byte repeats, every position of a run of it shares the hash. Of one earlier run
-    // only the start whose bytes to the run's end are as many as here can give a longer match than
-    // the run here does at offset 1; the others give that match or less. So each run is tried once,
-    // there or at offset 1, and the walk goes on before its first position.
-    const unsigned char repeated = text[here];
-    const int inRun =
-        text[here - 1] == repeated && text[here + 1] == repeated && text[here + 2] == repeated;
-    const size_t runHere = inRun ? EGNrunAfter(text + here, repeated, left) : 0;
+    // Where a pattern of one to three bytes repeats (a byte, or the bytes of a pixel), every
+    // position of a stretch of it at the same phase shares the hash. Of one earlier stretch only
+    // the start whose bytes to the stretch's end are as many as here can give a longer match than
+    // the stretch here does at offset period; the others give that match or less. So each
+    // stretch is tried once, there or at offset period, and the walk goes on before its first
+    // position of this phase.
+    const unsigned char* at = text + here;
+    // The newest position with these bytes is period before here, the shortest period, unless a
+    // position of another hash lies between (then the walk merely tries every position).
+    const size_t newest = entry != 0 ? EGNchainDistance(here, entry) : 0;
+    const size_t period = newest != 0 && newest <= MATCH_PERIOD_MAX &&
+                                  at[-static_cast<ptrdiff_t>(newest)] == at[0] &&
+                                  at[1 - static_cast<ptrdiff_t>(newest)] == at[1] &&
+                                  at[2 - static_cast<ptrdiff_t>(newest)] == at[2]
+                              ? newest
+                              : 0;
+    // Counted up to the longest match the windows take: one that long at offset period ends the
+    // search before any earlier stretch is reached.
+    const size_t runHere =
+        period != 0
+            ? EGNmatchLength(at - period, at, matcher->hashCap < left ? matcher->hashCap : left)
+            : 0;
     // The chains are ordered newest first; an entry of previous is overwritten only by a position
     // a whole largest window later, so every link read within the window is current.
     for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
       const size_t distance = EGNchainDistance(here, entry);
       if (distance > reach) break;
       size_t start = here - distance;
-      const size_t startsRun = inRun && text[start] == repeated && text[start + 1] == repeated &&
-                               text[start + 2] == repeated;
+      const unsigned char* from = text + start;
+      // A start whose stretch does not go on before it is merely tried: passing over it saves
+      // nothing.
+      const int startsRun = period != 0 && start >= period && from[0] == at[0] &&
+                            from[1] == at[1] && from[2] == at[2] && text[start - period] == at[0] &&
+                            text[start - period + 1] == at[1] && text[start - period + 2] == at[2];
       size_t next = start;
       if (startsRun) {
-        // The run's positions before start are the chain's next entries: they count as steps.
+        // The stretch's positions of this phase before start are the chain's next entries: they
+        // count as steps.
         const size_t end =
-            start + 3 >= here
+            start + period >= here
                 ? here
-                : start + 3 + EGNrunAfter(text + start + 3, repeated, here - start - 3);
-        const size_t first = start - EGNrunBefore(text + start, repeated, reach - distance);
-        next = first;
-        steps += start - first;
+                : start + period + EGNmatchLength(from, from + period, here - start - period);
+        // Counted as far back as the window reaches, and no further than the steps left or the
+        // start tried below need: a stretch that goes on beyond ends the walk either way.
+        const size_t stepsLeft = (MATCH_CHAIN_LIMIT - 1 - steps) * period + period - 1;
+        const size_t needed = stepsLeft > runHere + period ? stepsLeft : runHere + period;
+        const size_t back = EGNmatchLengthBefore(
+            from, from + period, reach - distance < needed ? reach - distance : needed);
+        const size_t first = start - back;
+        next = start - back / period * period;
+        steps += back / period;
         if (end < here) {
-          // An earlier run: tried where its bytes to its end are as many as here, if it has them.
-          if (end - first < runHere) {
+          // An earlier stretch: tried where its bytes to its end are as many as here, if it has
+          // them at this phase.
+          if (end < first + runHere ||
+              (end - runHere - first) % period != (start - first) % period) {
             entry = matcher->previous[next & MATCH_ZEROS];
             continue;
           }

@@ -256,22 +256,29 @@ TEST(EgnPack, OptimalParseIsTheShortestStream) {
 }
 
 TEST(EgnPack, OptimalParseOfRunsIsTheShortestStream) {
-  // Runs of one byte, where the match search passes over whole runs of equal hashes at once: a
-  // run here and earlier runs of the same byte, longer, shorter and as long, with other bytes
-  // between them that an earlier run's end may or may not share.
+  // Runs of a pattern of one, two or three bytes (a byte, the bytes of a pixel), where the match
+  // search passes over whole stretches of equal hashes at once: a run here and earlier runs of the
+  // same pattern, longer, shorter and as long, at every phase, with other bytes between them that
+  // an earlier run's end may or may not share.
   std::mt19937 random(23);
-  for (int set = 0; set < EGN_SET_COUNT; set++)
-    for (int round = 0; round < 40; round++) {
-      std::vector<unsigned char> data;
-      while (data.size() < 40) {
-        const unsigned char byte = static_cast<unsigned char>(random() % 3 * 0x21);
-        data.insert(data.end(), 1 + random() % 9, byte);
+  for (size_t period : {1, 2, 3})
+    for (int set = 0; set < EGN_SET_COUNT; set++)
+      for (int round = 0; round < 40; round++) {
+        std::vector<unsigned char> data;
+        while (data.size() < 80) {
+          unsigned char pattern[3];
+          for (unsigned char& byte : pattern)
+            byte = static_cast<unsigned char>(random() % 3 * 0x21);
+          const size_t phase = random() % period;
+          const size_t length = 1 + random() % (9 * period);
+          for (size_t i = 0; i < length; i++) data.push_back(pattern[(phase + i) % period]);
+        }
+        SCOPED_TRACE("period " + std::to_string(period) + ", set " + std::to_string(set) +
+                     ", data " + ::testing::PrintToString(data));
+        int chosen = 0;
+        EXPECT_EQ(StreamLength(Packed(data, set, EGN_PARSE_OPTIMAL, &chosen)),
+                  (ExhaustiveBits(data, set) + 7) / 8);
       }
-      SCOPED_TRACE("set " + std::to_string(set) + ", data " + ::testing::PrintToString(data));
-      int chosen = 0;
-      EXPECT_EQ(StreamLength(Packed(data, set, EGN_PARSE_OPTIMAL, &chosen)),
-                (ExhaustiveBits(data, set) + 7) / 8);
-    }
 }
 
 TEST(EgnPack, LastMatchMayRunPastTheEnd) {
