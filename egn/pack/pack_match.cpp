@@ -68,9 +68,10 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
     size_t* cap = &matcher->cap[EGNmatchWindow(set)];
     if (EGNlongestMatch(set) > *cap) *cap = EGNlongestMatch(set);
   }
-  for (int w = matcher->hashFirst; w >= 0 && w <= matcher->hashLast; w++)
-    if ((windows >> w & 1) && matcher->cap[w] > matcher->hashCap)
-      matcher->hashCap = matcher->cap[w];
+  for (int w = matcher->first; w >= 0 && w <= matcher->last; w++) {
+    size_t* chainCap = w < MATCH_PAIR_FIRST ? &matcher->hashCap : &matcher->pairCap;
+    if ((windows >> w & 1) && matcher->cap[w] > *chainCap) *chainCap = matcher->cap[w];
+  }
   if (length > SIZE_MAX - MATCH_ZEROS) return 0;
   matcher->textLength = MATCH_ZEROS + length;
   matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
@@ -215,6 +216,75 @@ static inline size_t EGNchainDistance(size_t here, uint32_t entry) {
   return static_cast<uint32_t>(static_cast<uint32_t>(here + 1) - entry);
 }
 
+// Where a pattern of one to three bytes repeats (a byte, or the bytes of a pixel), every position
+// of a stretch of it at the same phase is in the same chain. Of one earlier stretch only the start
+// whose bytes to the stretch's end are as many as here can give a longer match than the stretch
+// here does at offset period; the others give that match or less. So each stretch is tried once,
+// there or at offset period, and the walk goes on before its first position of this phase.
+struct EGNrepeat {
+  size_t period;  // 0: the bytes here repeat no pattern
+  size_t run;     // the bytes from here on that repeat it, counted up to the chains' longest match
+};
+
+// The repeat at here, whose chain's newest entry is newest (a distance, 0 for none): the newest
+// position with the same bytes is the shortest period before, unless a position of another hash
+// lies between (then the walk merely tries every position).
+static inline EGNrepeat EGNrepeatAt(const unsigned char* at, size_t newest, size_t cap,
+                                    size_t left) {
+  EGNrepeat repeat = {0, 0};
+  if (newest != 0 && newest <= MATCH_PERIOD_MAX && left >= 3 &&
+      at[-static_cast<ptrdiff_t>(newest)] == at[0] &&
+      at[1 - static_cast<ptrdiff_t>(newest)] == at[1] &&
+      at[2 - static_cast<ptrdiff_t>(newest)] == at[2]) {
+    // A run as long as the chains' longest match at offset period ends the search before any
+    // earlier stretch is reached.
+    repeat.period = newest;
+    repeat.run = EGNmatchLength(at - newest, at, cap < left ? cap : left);
+  }
+  return repeat;
+}
+
+// Passes over the stretch of the repeat that the chain entry *start begins (its newest position of
+// this phase), if it is one: *next becomes the stretch's first position of this phase, whose link
+// leads on, and *steps grows by the positions passed. Returns 0 when no start of the stretch can
+// beat the repeat here, 1 with *start the one to try. stepsLeft bounds how far back the stretch
+// is counted: one that goes on beyond ends the walk either way.
+static inline int EGNpassStretch(const unsigned char* text, size_t here, const EGNrepeat* repeat,
+                                 size_t reach, size_t stepsLeft, size_t* start, size_t* next,
+                                 size_t* steps) {
+  const size_t period = repeat->period;
+  const unsigned char* at = text + here;
+  const unsigned char* from = text + *start;
+  *next = *start;
+  // A start whose stretch does not go on before it is merely tried: passing over it saves
+  // nothing.
+  if (period == 0 || *start < period || from[0] != at[0] || from[1] != at[1] || from[2] != at[2] ||
+      from[-static_cast<ptrdiff_t>(period)] != at[0] ||
+      from[1 - static_cast<ptrdiff_t>(period)] != at[1] ||
+      from[2 - static_cast<ptrdiff_t>(period)] != at[2])
+    return 1;
+  const size_t end =
+      *start + period >= here
+          ? here
+          : *start + period + EGNmatchLength(from, from + period, here - *start - period);
+  const size_t distance = here - *start;
+  const size_t counted = stepsLeft * period + period - 1;
+  const size_t needed = counted > repeat->run + period ? counted : repeat->run + period;
+  const size_t back = EGNmatchLengthBefore(from, from + period,
+                                           reach - distance < needed ? reach - distance : needed);
+  const size_t first = *start - back;
+  *next = *start - back / period * period;
+  *steps += back / period;
+  if (end == here) return 1;
+  // An earlier stretch: tried where its bytes to its end are as many as here, if it has them at
+  // this phase.
+  if (end < first + repeat->run ||
+      (end - repeat->run - first) % period != (*start - first) % period)
+    return 0;
+  *start = end - repeat->run;
+  return 1;
+}
+
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   EGNmatch* found = matcher->found;
   const unsigned char* text = matcher->text;
@@ -248,16 +318,24 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   const int pairLast = matcher->pairLast;
   if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left)) {
     const size_t reach = EGNwindowSize(matcher->pairFirst);
-    for (uint32_t entry = matcher->pairHead[EGNpair(text + here)]; entry != 0;) {
+    uint32_t entry = matcher->pairHead[EGNpair(text + here)];
+    const EGNrepeat repeat = EGNrepeatAt(
+        text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->pairCap, left);
+    // No count of steps here: the window holds no more than 63 positions.
+    size_t passed = 0;
+    while (entry != 0) {
       const size_t distance = EGNchainDistance(here, entry);
       if (distance > reach) break;
-      const size_t start = here - distance;
-      const int top = EGNoffsetWindow(distance);
-      if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
-                        left) &&
-          EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
-        break;
-      entry = matcher->pairPrevious[start & MATCH_PAIR_WINDOW];
+      size_t start = here - distance;
+      size_t next = start;
+      if (EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
+        const int top = EGNoffsetWindow(here - start);
+        if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
+                          left) &&
+            EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
+          break;
+      }
+      entry = matcher->pairPrevious[next & MATCH_PAIR_WINDOW];
     }
   }
   // A match of a small window is a match of every larger one.
@@ -273,67 +351,19 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
     const size_t reach = EGNwindowSize(matcher->hashFirst);
     uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
-    // Where a pattern of one to three bytes repeats (a byte, or the bytes of a pixel), every
-    // position of a stretch of it at the same phase shares the hash. Of one earlier stretch only
-    // the start whose bytes to the stretch's end are as many as here can give a longer match than
-    // the stretch here does at offset period; the others give that match or less. So each
-    // stretch is tried once, there or at offset period, and the walk goes on before its first
-    // position of this phase.
-    const unsigned char* at = text + here;
-    // The newest position with these bytes is period before here, the shortest period, unless a
-    // position of another hash lies between (then the walk merely tries every position).
-    const size_t newest = entry != 0 ? EGNchainDistance(here, entry) : 0;
-    const size_t period = newest != 0 && newest <= MATCH_PERIOD_MAX &&
-                                  at[-static_cast<ptrdiff_t>(newest)] == at[0] &&
-                                  at[1 - static_cast<ptrdiff_t>(newest)] == at[1] &&
-                                  at[2 - static_cast<ptrdiff_t>(newest)] == at[2]
-                              ? newest
-                              : 0;
-    // Counted up to the longest match the windows take: one that long at offset period ends the
-    // search before any earlier stretch is reached.
-    const size_t runHere =
-        period != 0
-            ? EGNmatchLength(at - period, at, matcher->hashCap < left ? matcher->hashCap : left)
-            : 0;
+    const EGNrepeat repeat = EGNrepeatAt(
+        text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->hashCap, left);
     // The chains are ordered newest first; an entry of previous is overwritten only by a position
     // a whole largest window later, so every link read within the window is current.
     for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
       const size_t distance = EGNchainDistance(here, entry);
       if (distance > reach) break;
       size_t start = here - distance;
-      const unsigned char* from = text + start;
-      // A start whose stretch does not go on before it is merely tried: passing over it saves
-      // nothing.
-      const int startsRun = period != 0 && start >= period && from[0] == at[0] &&
-                            from[1] == at[1] && from[2] == at[2] && text[start - period] == at[0] &&
-                            text[start - period + 1] == at[1] && text[start - period + 2] == at[2];
       size_t next = start;
-      if (startsRun) {
-        // The stretch's positions of this phase before start are the chain's next entries: they
-        // count as steps.
-        const size_t end =
-            start + period >= here
-                ? here
-                : start + period + EGNmatchLength(from, from + period, here - start - period);
-        // Counted as far back as the window reaches, and no further than the steps left or the
-        // start tried below need: a stretch that goes on beyond ends the walk either way.
-        const size_t stepsLeft = (MATCH_CHAIN_LIMIT - 1 - steps) * period + period - 1;
-        const size_t needed = stepsLeft > runHere + period ? stepsLeft : runHere + period;
-        const size_t back = EGNmatchLengthBefore(
-            from, from + period, reach - distance < needed ? reach - distance : needed);
-        const size_t first = start - back;
-        next = start - back / period * period;
-        steps += back / period;
-        if (end < here) {
-          // An earlier stretch: tried where its bytes to its end are as many as here, if it has
-          // them at this phase.
-          if (end < first + runHere ||
-              (end - runHere - first) % period != (start - first) % period) {
-            entry = matcher->previous[next & MATCH_ZEROS];
-            continue;
-          }
-          start = end - runHere;
-        }
+      if (!EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
+                          &steps)) {
+        entry = matcher->previous[next & MATCH_ZEROS];
+        continue;
       }
       const int top = EGNoffsetWindow(here - start);
       if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&

@@ -29,7 +29,7 @@ struct EGNmatcher {
   int hashFirst, hashLast;
   int pairFirst, pairLast;
   size_t cap[MATCH_WINDOW_COUNT];  // the longest match any set of the window takes
-  size_t hashCap;                  // the largest cap of the wanted windows searched by hashes
+  size_t hashCap, pairCap;         // the largest cap of the wanted windows of each chain kind
   int hashBits;
   uint32_t* head;          // per hash: last position inserted + 1 (modulo 2^32), 0 for none
   uint32_t* previous;      // per position modulo 2^12: the position inserted before it + 1

@@ -261,7 +261,7 @@ TEST(EgnPack, OptimalParseOfRunsIsTheShortestStream) {
   // same pattern, longer, shorter and as long, at every phase, with other bytes between them that
   // an earlier run's end may or may not share.
   std::mt19937 random(23);
-  for (size_t period : {1, 2, 3})
+  for (size_t period = 1; period <= 3; period++)
     for (int set = 0; set < EGN_SET_COUNT; set++)
       for (int round = 0; round < 40; round++) {
         std::vector<unsigned char> data;
