@@ -15,10 +15,6 @@ enum { FILE_REPLACE_MAX_TRIES = 9999, FILE_REPLACE_SURE_TRIES = 9 };
 // The largest piece one WriteFile call takes.
 static const size_t FILE_REPLACE_LARGEST_WRITE = 1u << 30;
 
-static int keepExisting = 0;
-
-void FileReplaceKeepExisting(int keep) { keepExisting = keep; }
-
 static int foundExisting = 0;
 
 int FileReplaceTakeFoundExisting(void) {
@@ -87,8 +83,9 @@ static HANDLE CreateTemporary(FileReplace* replace, HANDLE attributesFrom) {
   return INVALID_HANDLE_VALUE;
 }
 
-int FileReplaceOpen(FileReplace* replace, const char* targetPath) {
+int FileReplaceOpen(FileReplace* replace, const char* targetPath, int keepExisting) {
   replace->file = INVALID_HANDLE_VALUE;
+  replace->keepExisting = keepExisting;
   replace->gathered = 0;
   replace->tempPath[0] = '\0';
   if (!CopyTextPart(replace->targetPath, sizeof replace->targetPath, targetPath,
@@ -159,8 +156,8 @@ int FileReplaceCommit(FileReplace* replace) {
   }
   if (done) {
     done = MoveFileExA(replace->tempPath, replace->targetPath,
-                       keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
-    if (!done && keepExisting && NameTaken(GetLastError())) foundExisting = 1;
+                       replace->keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (!done && replace->keepExisting && NameTaken(GetLastError())) foundExisting = 1;
   }
   if (!done) FileReplaceAbandon(replace);
   return done;

@@ -13,24 +13,24 @@ enum { FILE_REPLACE_BLOCK_SIZE = 65536 };
 
 struct FileReplace {
   HANDLE file;  // the temporary file; INVALID_HANDLE_VALUE when none is open
+  int keepExisting;
   size_t gathered;
   char targetPath[PATH_BUFFER_SIZE];
   char tempPath[PATH_BUFFER_SIZE];  // ".NAM~N" beside the target: hidden, never a picture's name
   unsigned char block[FILE_REPLACE_BLOCK_SIZE];
 };
 
-// For the whole process: with keep 1, no file that exists at a target, or appears there before
-// the move, is ever replaced (the open or the commit fails instead); with 0 (the default, as the
-// viewer's Save does) an existing target is replaced.
-void FileReplaceKeepExisting(int keep);
 // 1 when, since the last call, an open or a commit failed because a file was at its target while
-// existing files are kept: the target appeared, the work did not fail. Each call starts afresh.
+// it was kept: the target appeared, the work did not fail. Each call starts afresh.
 int FileReplaceTakeFoundExisting(void);
 
 // Opens a new temporary file beside targetPath; it takes the permission bits of a target that
-// exists. Returns 0, creating nothing, when an existing target cannot be written (a folder, a
-// device, a file that may not be written) or the temporary file cannot be made.
-int FileReplaceOpen(FileReplace* replace, const char* targetPath);
+// exists. With keepExisting 1 no file that exists at the target, or appears there before the move,
+// is ever replaced (the open or the commit fails instead); with 0, as the viewer's Save does, an
+// existing target is replaced. Returns 0, creating nothing, when an existing target cannot be
+// written (a folder, a device, a file that may not be written) or the temporary file cannot be
+// made.
+int FileReplaceOpen(FileReplace* replace, const char* targetPath, int keepExisting);
 // Returns 1 when all length bytes were written.
 int FileReplaceWrite(FileReplace* replace, const void* data, size_t length);
 // Closes the temporary file and moves it over the target; when a file exists at the target its

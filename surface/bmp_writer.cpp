@@ -146,7 +146,7 @@ void ZBconvertPixelsShown(const ZBimage* image, unsigned char* out, const unsign
 
 // Writes the image converted row by row into ZBconvertedBits bits a pixel, BI_RGB; the record is
 // not changed.
-static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
+static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image, int keepExisting) {
   int outBits = ZBconvertedBits(image);
   uint64_t outStride = ZBstride(image->width, outBits);
   uint64_t outSize = outStride * static_cast<uint64_t>(image->height);
@@ -156,7 +156,9 @@ static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
   }
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenWriteFailure(hwnd, path, GetLastError());
+  if (!FileReplaceOpen(&replace, path, keepExisting)) {
+    return ReportOpenWriteFailure(hwnd, path, GetLastError());
+  }
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   info.biBitCount = static_cast<WORD>(outBits);
@@ -182,17 +184,21 @@ static int SaveConverted(HWND hwnd, const char* path, const ZBimage* image) {
   return FinishWrite(hwnd, &replace, path, written);
 }
 
-int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
+int ZBsave(HWND hwnd, const char* path, ZBimage* image) { return ZBsaveTo(hwnd, path, image, 0); }
+
+int ZBsaveTo(HWND hwnd, const char* path, ZBimage* image, int keepExisting) {
   if (image->bitCount == 0) return 0;
-  if (image->bitCount == 16) return ZBsave16(hwnd, path, image);
-  // Other masks would leave the bytes meaning nothing to a reader of BI_RGB: convert them.
-  if (ZBconverts(image)) return SaveConverted(hwnd, path, image);
+  // Other masks would leave the bytes meaning nothing to a reader of BI_RGB: convert them; and
+  // 16-bit pixels become 24-bit ones.
+  if (ZBconverts(image)) return SaveConverted(hwnd, path, image, keepExisting);
   // The file gets a 40-byte header and no masks: BI_RGB says so, and the masks of a 32-bit image
   // that reaches here are the standard ones, so its pixel bytes read the same without them.
   if (image->header.biCompression == BI_BITFIELDS) image->header.biCompression = BI_RGB;
 
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path)) return ReportOpenWriteFailure(hwnd, path, GetLastError());
+  if (!FileReplaceOpen(&replace, path, keepExisting)) {
+    return ReportOpenWriteFailure(hwnd, path, GetLastError());
+  }
   BITMAPINFOHEADER info = image->header;
   info.biHeight = image->height;
   DWORD coloursSize = static_cast<DWORD>(sizeof(RGBQUAD) * info.biClrUsed);
@@ -204,5 +210,5 @@ int ZBsave(HWND hwnd, const char* path, ZBimage* image) {
 
 int ZBsave16(HWND hwnd, const char* path, ZBimage* image) {
   if (image->bitCount != 16) return 0;
-  return SaveConverted(hwnd, path, image);
+  return SaveConverted(hwnd, path, image, 0);
 }

@@ -7,6 +7,9 @@
 // Returns 1 when the whole file was written; 0 when the record holds no image (nothing shown) or
 // after a failure that has been reported. The target is replaced only by a complete file.
 int ZBsave(HWND hwnd, const char* path, ZBimage* image);
+// ZBsave with the choice for a file at path: with keepExisting 1 one that is there, or appears
+// before the file is whole, is never replaced (the write fails instead); ZBsave replaces it.
+int ZBsaveTo(HWND hwnd, const char* path, ZBimage* image, int keepExisting);
 // The 16-bit case of ZBsave; 0 at once, with nothing shown, for any other bit count.
 int ZBsave16(HWND hwnd, const char* path, ZBimage* image);
 

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "surface/zbimage.h"
+#include "base/sizes.h"
 
 void FileDialogSetup(OPENFILENAMEA* dialog, HWND owner, const char* filter, char* file,
                      const char* title, DWORD flags, const char* defaultExtension) {

@@ -10,8 +10,8 @@
 int32_t fitMode = FIT_SHRINK;
 int32_t syncWindowSize = 0;
 int32_t fullScreen = 0;
-uint32_t lastDrawnWidth = 0xFFFFFFFFu;
-uint32_t lastDrawnHeight = 0xFFFFFFFFu;
+uint32_t lastDrawnWidth = NOTHING_DRAWN;
+uint32_t lastDrawnHeight = NOTHING_DRAWN;
 
 // The estimate's style: the second pass of SetClientSize corrects for the window's real frame.
 static const DWORD CLIENT_ESTIMATE_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -19,11 +19,12 @@ enum { SIZE_CORRECTION_PASSES = 4 };
 
 // Fills the client area black before a picture smaller, in either direction, than the one drawn
 // last, so nothing of the older picture stays beside it. All ones means nothing has been drawn
-// since start: the client area still shows the class's black background, so no fill is needed.
+// since start (NOTHING_DRAWN): the client area still shows the class's black background, so no
+// fill is needed.
 // Full screen fills the bands around the picture instead.
 static void PaintFillIfSmaller(HDC dc, const RECT* client, double drawnWidth, double drawnHeight) {
   if (fullScreen) return;
-  if (lastDrawnWidth == 0xFFFFFFFFu && lastDrawnHeight == 0xFFFFFFFFu) return;
+  if (lastDrawnWidth == NOTHING_DRAWN && lastDrawnHeight == NOTHING_DRAWN) return;
   if (drawnWidth < lastDrawnWidth || drawnHeight < lastDrawnHeight) {
     FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }

@@ -11,7 +11,8 @@ extern int32_t fitMode;
 extern int32_t syncWindowSize;
 // 1 while the window covers the screen: the picture is centred, and the window keeps its size.
 extern int32_t fullScreen;
-// Size of the picture drawn last, as drawn; all ones before the first picture.
+// Size of the picture drawn last, as drawn; NOTHING_DRAWN (all ones) before the first picture.
+static const uint32_t NOTHING_DRAWN = 0xFFFFFFFFu;
 extern uint32_t lastDrawnWidth;
 extern uint32_t lastDrawnHeight;
 

@@ -5,8 +5,8 @@
 #include <string.h>
 
 #include "base/path_name.h"
+#include "base/sizes.h"
 #include "base/text_compose.h"
-#include "surface/zbimage.h"
 
 int SplitPath(const char* path, char* drive, char* dir, char* name, char* ext) {
   size_t pathLength = strlen(path);

@@ -8,16 +8,11 @@
 #include "platform/host/host.h"
 
 static std::vector<HeadlessMessage> recordedMessages;
-static FILE* echoStream = nullptr;
 
 int HostMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   int error = errno;
-  HeadlessMessage message = {text, caption, type, owner, error};
+  HeadlessMessage message = {text, caption, type, owner};
   recordedMessages.push_back(std::move(message));
-  if (echoStream != nullptr) {
-    fprintf(echoStream, "%s\n", text);
-    fflush(echoStream);
-  }
   // Recording the box leaves errno as the caller had it.
   errno = error;
   return IDOK;
@@ -28,5 +23,3 @@ std::vector<HeadlessMessage> HeadlessTakeMessages(void) {
   taken.swap(recordedMessages);
   return taken;
 }
-
-void HeadlessEchoMessages(FILE* stream) { echoStream = stream; }

@@ -28,21 +28,18 @@ namespace {
 const std::vector<unsigned char> NEW_BYTES = {'n', 'e', 'w'};
 const std::vector<unsigned char> OLD_BYTES = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
-// Writes NEW_BYTES to target through FileReplace; returns 1 when the commit succeeded.
-int ReplaceWith(const std::string& target, const std::vector<unsigned char>& bytes) {
+// Writes bytes to target through FileReplace, keeping a file there with keepExisting 1; returns 1
+// when the commit succeeded.
+int ReplaceWith(const std::string& target, const std::vector<unsigned char>& bytes,
+                int keepExisting = 0) {
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, target.c_str())) return 0;
+  if (!FileReplaceOpen(&replace, target.c_str(), keepExisting)) return 0;
   if (!FileReplaceWrite(&replace, bytes.data(), bytes.size())) {
     FileReplaceAbandon(&replace);
     return 0;
   }
   return FileReplaceCommit(&replace);
 }
-
-struct KeepExisting {
-  KeepExisting() { FileReplaceKeepExisting(1); }
-  ~KeepExisting() { FileReplaceKeepExisting(0); }
-};
 
 // The name FileReplace tries for the attempt-th temporary file of target.txt in folder.
 std::string TemporaryName(int attempt) {
@@ -63,7 +60,7 @@ TEST(FileReplace, TheTemporaryFileIsHiddenAndNoLongerThanItsTarget) {
     SCOPED_TRACE(c.name);
     std::string target = folder.Path(c.name);
     FileReplace replace;
-    ASSERT_EQ(FileReplaceOpen(&replace, target.c_str()), 1);
+    ASSERT_EQ(FileReplaceOpen(&replace, target.c_str(), 0), 1);
     std::string temporary = replace.tempPath;
     EXPECT_EQ(temporary, folder.Path(c.temporary));
 #ifdef _WIN32
@@ -81,7 +78,7 @@ TEST(FileReplace, WritesInPiecesOfAnySize) {
   std::string target = folder.Path("target.txt");
   std::vector<unsigned char> expected;
   FileReplace replace;
-  ASSERT_EQ(FileReplaceOpen(&replace, target.c_str()), 1);
+  ASSERT_EQ(FileReplaceOpen(&replace, target.c_str(), 0), 1);
   for (size_t length : {static_cast<size_t>(1), static_cast<size_t>(FILE_REPLACE_BLOCK_SIZE - 1),
                         static_cast<size_t>(3 * FILE_REPLACE_BLOCK_SIZE), static_cast<size_t>(7)}) {
     std::vector<unsigned char> piece(length, static_cast<unsigned char>(length));
@@ -107,15 +104,14 @@ TEST(FileReplace, TakenTemporaryNamesAreSkippedAndLeftAlone) {
 }
 
 TEST(FileReplace, ExistingFilesAreKeptWhenAsked) {
-  KeepExisting keep;
   ScratchFolder folder;
   std::string target = folder.Write("target.txt", OLD_BYTES);
-  EXPECT_EQ(ReplaceWith(target, NEW_BYTES), 0);
+  EXPECT_EQ(ReplaceWith(target, NEW_BYTES, 1), 0);
   EXPECT_EQ(ReadFileBytes(target), OLD_BYTES);
   // One that appears while the new file is written is kept as well.
   std::string late = folder.Path("late.txt");
   FileReplace replace;
-  ASSERT_EQ(FileReplaceOpen(&replace, late.c_str()), 1);
+  ASSERT_EQ(FileReplaceOpen(&replace, late.c_str(), 1), 1);
   ASSERT_EQ(FileReplaceWrite(&replace, NEW_BYTES.data(), NEW_BYTES.size()), 1);
   WriteFileBytes(late, OLD_BYTES);
   EXPECT_EQ(FileReplaceCommit(&replace), 0);

@@ -29,22 +29,6 @@ TEST(HeadlessMessages, RecordsEachBoxInOrderAndAnswersOk) {
   EXPECT_TRUE(HeadlessTakeMessages().empty()) << "a take empties the record";
 }
 
-TEST(HeadlessMessages, EchoWritesOneLinePerMessage) {
-  FILE* stream = tmpfile();
-  ASSERT_NE(stream, nullptr);
-  HeadlessEchoMessages(stream);
-  MessageBoxA(nullptr, "first", "Error!", MB_ICONERROR);
-  MessageBoxA(nullptr, "second", "Error!", MB_ICONERROR);
-  HeadlessEchoMessages(nullptr);
-  MessageBoxA(nullptr, "not echoed", "Error!", MB_ICONERROR);
-  rewind(stream);
-  char buffer[64] = {0};
-  size_t length = fread(buffer, 1, sizeof(buffer) - 1, stream);
-  fclose(stream);
-  EXPECT_EQ(std::string(buffer, length), "first\nsecond\n");
-  EXPECT_EQ(HeadlessTakeMessages().size(), 3u);
-}
-
 TEST(HeadlessMessages, CaptureSupportReadsTheRecord) {
   MessageBoxA(nullptr, "before", "Error!", MB_OK);
   CaptureMessagesBegin();

@@ -12,6 +12,16 @@
 
 #include "surface/zbimage.h"
 
+// Little-endian fields written into bytes in memory, for the tests that change a built image.
+inline void WriteLE16(unsigned char* at, uint32_t value) {
+  at[0] = static_cast<unsigned char>(value);
+  at[1] = static_cast<unsigned char>(value >> 8);
+}
+
+inline void WriteLE32(unsigned char* at, uint32_t value) {
+  for (int i = 0; i < 4; i++) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
 struct BmpLayout {
   uint32_t headerSize;  // information header: 40, 52, 56, 108, 124, or any other
   int32_t width;

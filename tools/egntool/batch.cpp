@@ -17,6 +17,7 @@
 #include "base/text_compose.h"
 #include "tools/egntool/batch_stream.h"
 #include "tools/egntool/batch_workers.h"
+#include "tools/egntool/file_io.h"
 #include "tools/egntool/interrupt.h"
 #include "tools/egntool/progress_line.h"
 #include "viewer/output_naming.h"
@@ -237,7 +238,7 @@ int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
   if (command.extension != nullptr && !BatchOutputDirUsable(options)) return EXIT_BAD_USAGE;
   // Without --force, a file that appears at an output after the plan looked is kept as well: the
   // write refuses to replace it. Set before any worker starts, so that every worker keeps it.
-  FileReplaceKeepExisting(!options.force);
+  FileWriteKeepExisting(!options.force);
   InterruptInstall();
   BatchStream stream;
   int streamed = BatchStreamBegin(&stream, options, files, command.extension != nullptr);

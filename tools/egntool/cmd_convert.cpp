@@ -7,6 +7,7 @@
 
 #include "surface/bmp_writer.h"
 #include "tools/egntool/egn_file.h"
+#include "tools/egntool/file_io.h"
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 
@@ -14,7 +15,7 @@ static int ConvertWrite(const ConvertOptions& convert, const std::string& output
                         std::string* reason) {
   if (!convert.png) {
     PictureBeginWork();
-    if (ZBsave(nullptr, output.c_str(), image)) return 1;
+    if (ZBsaveTo(nullptr, output.c_str(), image, FileWriteKeepsExisting())) return 1;
     *reason = PictureTakeMessages();
     return 0;
   }

@@ -41,6 +41,11 @@ int WriteWholeFile(const std::string& path, const unsigned char* data, size_t le
 }
 
 static int writeIntoExisting = 0;
+static int keepExisting = 0;
+
+void FileWriteKeepExisting(int keep) { keepExisting = keep; }
+
+int FileWriteKeepsExisting() { return keepExisting; }
 
 void FileWriteIntoExisting(int into) { writeIntoExisting = into; }
 
@@ -105,7 +110,7 @@ int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
                     std::string* reason) {
   if (writeIntoExisting && IsRegularFile(path)) return WritePiecesInto(path, pieces, count, reason);
   FileReplace replace;
-  if (!FileReplaceOpen(&replace, path.c_str())) {
+  if (!FileReplaceOpen(&replace, path.c_str(), keepExisting)) {
     return WriteFailed(ReportOpenWriteFailure, path, GetLastError(), reason);
   }
   for (int i = 0; i < count; i++) {

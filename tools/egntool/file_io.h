@@ -31,6 +31,12 @@ struct FilePiece {
 int WriteFilePieces(const std::string& path, const FilePiece* pieces, int count,
                     std::string* reason);
 
+// For the whole run of egntool: with keep 1 no file that is at an output, or appears there before
+// it is whole, is replaced (the write fails instead), as without --force; with 0 (the default)
+// outputs are replaced. Every write of the run, the BMP writer's included, takes it.
+void FileWriteKeepExisting(int keep);
+int FileWriteKeepsExisting();
+
 // For the whole process: with into 1, a write whose target is an existing regular file (through
 // links) goes into that file in place: cut to nothing and written, so that a program holding it
 // open reads the bytes through its own descriptor, as thumbnail services read the file they
