@@ -37,9 +37,16 @@ static void CloseKeepingError(HANDLE handle) {
 }
 
 // Opens an existing target to prove it may be written (as the viewer's Save always required) and
-// to serve as the template of the new file's attributes. Returns 1 with *existing set, or with
-// INVALID_HANDLE_VALUE when no file is there; 0 when one is there that cannot be replaced.
+// to serve as the template of the new file's attributes; a link is not opened. Returns 1 with
+// *existing set, or with INVALID_HANDLE_VALUE when no file is there; 0 when one is there that
+// cannot be replaced.
 static int OpenExistingTarget(const char* path, HANDLE* existing) {
+  // A link at the target is replaced itself: what it names is never opened, whatever it is.
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    *existing = INVALID_HANDLE_VALUE;
+    return 1;
+  }
   *existing = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -614,6 +615,37 @@ TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
   } else {
     unsetenv("TMPDIR");
   }
+}
+
+// --force with a link at the output replaces the link; the file it names is never opened (inotify
+// sees no open of it) and keeps its bytes, and a link to a pipe is replaced just the same.
+TEST(EgntoolLinks, ForceReplacesALinkWithoutOpeningWhatItNames) {
+  Picture picture = MakePicture(2);
+  ScratchFolder folder;
+  ScratchFolder elsewhere;
+  std::string source = folder.Write("p.EGN", picture.egn);
+  std::string victim = elsewhere.Write("victim", {'k', 'e', 'e', 'p'});
+  std::string pipe = elsewhere.Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& named : {victim, pipe}) {
+    SCOPED_TRACE(named);
+    std::string output = folder.Path("p.BMP");
+    unlink(output.c_str());
+    ASSERT_EQ(symlink(named.c_str(), output.c_str()), 0);
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(inotify_add_watch(watch, named.c_str(), IN_OPEN), 0);
+    ToolRun run = RunEgntool({"convert", "-q", "--force", source});
+    EXPECT_EQ(run.status, 0) << run.err;
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "the file the link names was opened";
+    close(watch);
+    struct stat status;
+    ASSERT_EQ(lstat(output.c_str(), &status), 0);
+    // Reading on through a link to the pipe would wait for ever.
+    ASSERT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(ReadFileBytes(output), picture.bmp);
+  }
+  EXPECT_EQ(ReadFileBytes(victim), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
 }
 
 // Runs egntool in a child whose address space is limited to limitBytes.
