@@ -235,6 +235,32 @@ TEST(ConvertPng, SixteenBitPixelsSaveTheTableAndShowTheWidenedColours) {
   }
 }
 
+// Pictures over a million pixels wide or tall, past the limits PNG readers set by default, are
+// written as the format allows: whole, as pngcheck reads them, with their own width and height.
+TEST(ConvertPng, PicturesOverAMillionPixelsWideOrTall) {
+  ScratchFolder folder;
+  const BmpLayout layouts[] = {{40, 1000001, 1, 24, 0, {}}, {40, 1, 1000001, 8, 0, {}}};
+  for (const BmpLayout& layout : layouts) {
+    SCOPED_TRACE(layout.width);
+    std::string egn = folder.Write("huge.egn", PackedEgn(BuildBmp(layout).bytes, 0, 0));
+    ToolRun run = RunEgntool({"convert", "-q", "-f", "--to", "png", egn});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string png = folder.Path("huge.png");
+    ToolRun check = RunProgram("pngcheck", {"-q", png}, "");
+    EXPECT_EQ(check.status, 0) << check.out;
+    std::vector<unsigned char> bytes = ReadFileBytes(png);
+    ASSERT_GT(bytes.size(), 24u);
+    // The header chunk's width and height, big-endian.
+    auto field = [&bytes](size_t at) {
+      return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+                                   bytes[at + 3]);
+    };
+    EXPECT_EQ(field(16), static_cast<uint32_t>(layout.width));
+    EXPECT_EQ(field(20), static_cast<uint32_t>(layout.height));
+  }
+}
+
 TEST(ConvertPng, EveryLevelGivesTheSamePixels) {
   ScratchFolder folder;
   std::string source = folder.Path("plasma.bmp");
