@@ -829,6 +829,26 @@ TEST(EgntoolMemoryBudget, FilesAreHandedOutOnlyWhileTheirPeaksFit) {
   }
 }
 
+// A second stop signal of another kind ends the batch at once: SIGINT, then SIGTERM while the first
+// of three pictures of 128 MiB is in hand, ends it by SIGTERM with no file finished first (no line
+// that tells how many were handled).
+TEST(EgntoolInterrupt, ASecondSignalOfAnotherKindEndsAtOnce) {
+  ScratchFolder source;
+  ScratchFolder output;
+  std::vector<unsigned char> egn = WideRlePicture(268435456, 4);
+  std::vector<std::string> arguments = {"convert", "-j", "1", "-o", output.path};
+  for (int i = 0; i < 3; i++) arguments.push_back(source.Write(Numbered("p", i, ".EGN"), egn));
+  Started s = StartEgntool(arguments, source.Path("err"));
+  usleep(300000);
+  kill(s.pid, SIGINT);
+  usleep(50000);
+  kill(s.pid, SIGTERM);
+  int status = WaitWithin(s.pid, 60);
+  ASSERT_NE(status, -1) << "egntool did not end";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(ReadFileText(source.Path("err")).find("interrupted after"), std::string::npos);
+}
+
 // A pipe and a device are refused at once, by every subcommand that reads files.
 TEST(EgntoolBoundedReading, PipesAndDevicesAreRefusedAtOnce) {
   ScratchFolder folder;

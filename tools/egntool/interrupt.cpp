@@ -8,13 +8,21 @@ static volatile sig_atomic_t pendingSignal = 0;
 
 static const int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-static void InterruptNote(int signalNumber) { pendingSignal = signalNumber; }
+// The first stop signal is noted; a second, of whatever kind, ends the program at once by itself.
+static void InterruptNote(int signalNumber) {
+  if (pendingSignal != 0) {
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    return;
+  }
+  pendingSignal = signalNumber;
+}
 
 void InterruptInstall(void) {
   struct sigaction action = {};
   action.sa_handler = InterruptNote;
-  // Interrupted calls go on; the handler resets itself, so that a second signal ends at once.
-  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+  // Interrupted calls go on.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signalNumber : STOP_SIGNALS) sigaction(signalNumber, &action, nullptr);
 }
