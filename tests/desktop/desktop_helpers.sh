@@ -2,7 +2,8 @@
 # tests/support/check_helpers.sh. Sourcing makes the scratch folder $work; on exit the processes
 # in source_pid, viewer_pid and xvfb_pid (a check empties one it has waited for) are ended and
 # the folder is removed.
-#   start_display             Xvfb on a free display; exports DISPLAY and a quiet GTK setting
+#   start_display             Xvfb on a free display; exports DISPLAY, a quiet GTK setting and no
+#                             session bus
 #   window_named REGEX        the first window whose title matches, on stdout
 #   title_is WINDOW TEXT      the window's title is exactly TEXT
 #   wait_window TEXT [SECS]   waits for a window titled exactly TEXT and prints its id
@@ -24,6 +25,9 @@ start_display() {
   wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+  # No session bus: the empty address keeps GLib from starting one on the display for a program
+  # of the check, which would outlive it.
+  export DBUS_SESSION_BUS_ADDRESS=
 }
 
 window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
