@@ -100,7 +100,9 @@ std::vector<std::wstring> CommandLineSplit(const wchar_t* commandLine) {
     CommandWord word = {std::wstring(), 0};
     at = CommandSplitWord(at, &word);
     std::vector<std::wstring> matches;
-    if (word.wildcard) matches = CommandExpand(word.text);
+    // An option is never a file name pattern: "/?" asks for help.
+    if (word.wildcard && word.text[0] != L'-' && word.text != L"/?")
+      matches = CommandExpand(word.text);
     if (matches.empty()) {
       arguments.push_back(word.text);
     } else {

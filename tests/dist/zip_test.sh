@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows zip from cpack: the .exe and a plain-text README at its top, and an .exe that needs
-# no DLL beyond those every Windows system has.
+# The Windows zip from cpack: the viewer, egntool and a plain-text README at its top, and programs
+# that need no DLL beyond those every Windows system has.
 # Usage: zip_test.sh BUILD-DIR OBJDUMP
 set -euo pipefail
 build=$1 objdump=$2
@@ -13,17 +13,19 @@ CHECK_NAME=windows_zip
 run_cpack "$build"
 zip=$(ls "$work"/packages/morvane-load-*-windows-x86.zip)
 python3 -m zipfile -e "$zip" "$work/unpacked" || fail "cannot unpack $zip"
-[ "$(cd "$work/unpacked" && ls)" = "$(printf 'README.txt\nmorvane-load.exe')" ] ||
+[ "$(cd "$work/unpacked" && ls)" = "$(printf 'README.txt\negntool.exe\nmorvane-load.exe')" ] ||
   fail "the zip holds: $(cd "$work/unpacked" && ls | tr '\n' ' ')"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$work/unpacked/README.txt" ||
   fail "README.txt is not plain text"
 grep -q 'wine morvane-load.exe' "$work/unpacked/README.txt" || fail "README.txt does not tell of Wine"
-dlls=$("$objdump" -p "$work/unpacked/morvane-load.exe" | awk '/DLL Name:/ {print toupper($3)}' | sort)
-for dll in $dlls; do
-  case $dll in
-    KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMDLG32.DLL | SHELL32.DLL | MSVCRT.DLL) ;;
-    *) fail "morvane-load.exe needs $dll" ;;
-  esac
+for program in morvane-load.exe egntool.exe; do
+  dlls=$("$objdump" -p "$work/unpacked/$program" | awk '/DLL Name:/ {print toupper($3)}' | sort)
+  for dll in $dlls; do
+    case $dll in
+      KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMDLG32.DLL | SHELL32.DLL | MSVCRT.DLL) ;;
+      *) fail "$program needs $dll" ;;
+    esac
+  done
 done
 # Stripped, large-address-aware, with the manifest, the version resource and the icon in five
 # sizes.
@@ -47,4 +49,9 @@ if not all(group[8 * i:8 * i + 8] in exe for i in range(5)):
 if missing:
     sys.exit("missing: %r" % missing)
 PYTHON
+# A console program, so that a command prompt waits for it and shows what it writes.
+subsystem=$("$objdump" -p "$work/unpacked/egntool.exe" | grep '^Subsystem')
+[[ $subsystem == *"(Windows CUI)"* ]] ||
+  fail "egntool.exe is not a console program"
+grep -q 'egntool.exe convert' "$work/unpacked/README.txt" || fail "README.txt does not show egntool.exe"
 echo "windows zip: all checks passed"

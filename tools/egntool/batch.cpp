@@ -3,23 +3,23 @@
 // results are reported in input order, so that every run gives the same lines and files.
 #include "tools/egntool/batch.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <set>
 #include <utility>
 
 #include "base/file_replace.h"
+#include "base/path_separator.h"
 #include "base/text_compose.h"
 #include "tools/egntool/batch_stream.h"
 #include "tools/egntool/batch_workers.h"
 #include "tools/egntool/file_io.h"
 #include "tools/egntool/interrupt.h"
 #include "tools/egntool/progress_line.h"
+#include "tools/egntool/system.h"
+#include "tools/egntool/worker_process.h"
 #include "viewer/output_naming.h"
 
 // More files than this, on a terminal, get a progress line.
@@ -29,7 +29,7 @@ static int progressShown = 0;
 
 static void BatchClearProgress() {
   if (progressShown) {
-    fputs("\r\033[K", stderr);
+    SystemShowOverLine(stderr, std::string());
     progressShown = 0;
   }
 }
@@ -47,8 +47,8 @@ std::string BatchOutputPath(const BatchOptions& options, const std::string& sour
   char savePath[PATH_BUFFER_SIZE];
   int fits = options.outputDir.empty()
                  ? ComposeText(savePath, sizeof savePath, "%s", source.c_str())
-                 : ComposeText(savePath, sizeof savePath, "%s/%s", options.outputDir.c_str(),
-                               PLACEHOLDER_NAME);
+                 : ComposeText(savePath, sizeof savePath, "%s%c%s", options.outputDir.c_str(),
+                               PATH_SEPARATOR, PLACEHOLDER_NAME);
   // An EGN file holds one picture, so its output name carries no number.
   if (!fits || source.size() >= PATH_BUFFER_SIZE ||
       !MakeSaveName(savePath, source.c_str(), extension, 1, 1)) {
@@ -69,27 +69,28 @@ static std::string BatchExistingReason(const std::string& output) {
   return output + " exists; left alone (--force replaces it)";
 }
 
-typedef std::pair<dev_t, ino_t> FileIdentity;
+// The characters that end a path's folder part.
+static const char FOLDER_ENDS[] = {'/', PATH_SEPARATOR, '\0'};
 
 // Where path would be written: its folder's identity and its own name, so that two spellings of
 // one path are the same; the path itself when the folder cannot be looked at.
 static std::string BatchOutputKey(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = path.find_last_of(FOLDER_ENDS);
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  struct stat status;
-  if (stat(folder.c_str(), &status) != 0) return "path:" + path;
-  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
-         path.substr(slash == std::string::npos ? 0 : slash + 1);
+  SystemFileId id;
+  if (!SystemFileIdentify(folder, &id)) return "path:" + path;
+  return std::to_string(id.volume) + ":" + std::to_string(id.index) + ":" +
+         SystemNameKey(path.substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
 // Decides for each file whether it is worked on, skipped or refused.
 static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
                                          const std::vector<std::string>& files,
                                          const BatchCommand& command) {
-  std::set<FileIdentity> inputs;
+  std::set<SystemFileId> inputs;
   for (const std::string& file : files) {
-    struct stat status;
-    if (stat(file.c_str(), &status) == 0) inputs.insert(FileIdentity(status.st_dev, status.st_ino));
+    SystemFileId id;
+    if (SystemFileIdentify(file, &id)) inputs.insert(id);
   }
   std::map<std::string, std::string> claimed;  // output key: the file that writes it
   std::vector<BatchEntry> entries;
@@ -98,19 +99,18 @@ static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
     const std::string& output = entry.file.output;
     if (command.extension != nullptr) {
       entry.file.output = BatchOutputPath(options, file, command.extension);
-      struct stat status;
+      SystemFileId id;
       std::string key = BatchOutputKey(output);
       if (output.empty()) {
         entry.state = BATCH_FAIL;
         entry.reason = "the output path is too long";
-      } else if (stat(output.c_str(), &status) == 0 &&
-                 inputs.count(FileIdentity(status.st_dev, status.st_ino))) {
+      } else if (SystemFileIdentify(output, &id) && inputs.count(id)) {
         entry.state = BATCH_FAIL;
         entry.reason = output + " is one of this run's input files; left alone";
       } else if (claimed.count(key)) {
         entry.state = BATCH_FAIL;
         entry.reason = output + " is the output of " + claimed[key] + "; left alone";
-      } else if (!options.force && lstat(output.c_str(), &status) == 0) {
+      } else if (!options.force && SystemPathTaken(output)) {
         entry.state = BATCH_SKIP;
         entry.reason = BatchExistingReason(output);
       } else {
@@ -159,51 +159,53 @@ static void BatchShowProgress(size_t number, size_t count, const std::string& na
   char prefix[64];
   snprintf(prefix, sizeof prefix, "egntool: [%zu/%zu] ", number, count);
   // One column short of the width, so that the line never wraps.
-  std::string line = ProgressFit(prefix, name, ProgressColumns(STDERR_FILENO) - 1);
-  fprintf(stderr, "\r\033[K%s", line.c_str());
+  std::string line = ProgressFit(prefix, name, SystemTerminalColumns(stderr) - 1);
+  SystemShowOverLine(stderr, line);
   fflush(stderr);
   progressShown = 1;
 }
 
 static size_t BatchWorkerCount(const BatchOptions& options, size_t workCount) {
-  long jobs = options.jobs;
-  if (jobs <= 0) jobs = sysconf(_SC_NPROCESSORS_ONLN);
-  if (jobs < 1) jobs = 1;
-  return static_cast<size_t>(jobs) < workCount ? static_cast<size_t>(jobs) : workCount;
+  size_t jobs = options.jobs > 0 ? static_cast<size_t>(options.jobs) : SystemProcessorCount();
+  return jobs < workCount ? jobs : workCount;
 }
 
 // What the workers' files may expect to take at once: as asked, or half the physical memory.
 static uint64_t BatchMemoryBudget(const BatchOptions& options) {
   if (options.memory > 0) return options.memory;
-  long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
-  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+  uint64_t physical = SystemPhysicalMemory();
+  return physical > 0 ? physical / 2 : UINT64_MAX;
+}
+
+// The work on one file, in this process or in a worker's.
+static BatchTask BatchFileTask(const BatchCommand& command) {
+  return [&command](const BatchFile& file) {
+    BatchResult result = {0, std::string(), std::string(), 0};
+    FileReplaceTakeFoundExisting();
+    result.done = command.work(file, &result.reason, &result.warning);
+    result.outputAppeared = !result.done && FileReplaceTakeFoundExisting();
+    return result;
+  };
 }
 
 // Works on the planned files and reports each in input order.
 static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<BatchEntry>& entries,
                                 const BatchCommand& command) {
-  std::vector<const BatchEntry*> work;
+  std::vector<BatchFile> work;
   for (const BatchEntry& entry : entries) {
-    if (entry.state == BATCH_WORK) work.push_back(&entry);
+    if (entry.state == BATCH_WORK) work.push_back(entry.file);
   }
-  BatchTask task = [&work, &command](size_t k) {
-    BatchResult result = {0, std::string(), std::string(), 0};
-    FileReplaceTakeFoundExisting();
-    result.done = command.work(work[k]->file, &result.reason, &result.warning);
-    result.outputAppeared = !result.done && FileReplaceTakeFoundExisting();
-    return result;
-  };
+  BatchTask task = BatchFileTask(command);
   BatchWorkers workers;
   size_t workerCount = BatchWorkerCount(options, work.size());
   std::vector<uint64_t> peaks(work.size(), 0);
   if (workerCount > 1 && command.peak) {
-    for (size_t i = 0; i < work.size(); i++) peaks[i] = command.peak(work[i]->file);
+    for (size_t i = 0; i < work.size(); i++) peaks[i] = command.peak(work[i]);
   }
-  int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work.size(), task,
-                                                      peaks, BatchMemoryBudget(options));
+  int parallel = workerCount > 1 && BatchWorkersStart(&workers, workerCount, work, task, peaks,
+                                                      BatchMemoryBudget(options));
   int showProgress =
-      !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && isatty(STDERR_FILENO);
+      !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && SystemIsTerminal(stderr);
   BatchCounts counts = {0, 0, 0, 0};
   size_t k = 0;
   for (size_t i = 0; i < entries.size(); i++) {
@@ -213,7 +215,7 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
     if (showProgress) BatchShowProgress(i + 1, entries.size(), entries[i].file.name);
     BatchResult result = {0, std::string(), std::string(), 0};
     if (entries[i].state == BATCH_WORK) {
-      result = parallel ? BatchWorkersNext(&workers) : task(k);
+      result = parallel ? BatchWorkersNext(&workers) : task(work[k]);
       k++;
     }
     BatchReport(options, entries[i], result, &counts);
@@ -225,20 +227,28 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
 // The output folder is checked before any file is read: a missing one would fail every file.
 static int BatchOutputDirUsable(const BatchOptions& options) {
   if (options.outputDir.empty()) return 1;
-  struct stat status;
-  int error = stat(options.outputDir.c_str(), &status) != 0 ? errno : 0;
-  if (error == 0 && !S_ISDIR(status.st_mode)) error = ENOTDIR;
-  if (error == 0) return 1;
-  BatchError("-o " + options.outputDir + ": " + strerror(error));
+  std::string reason;
+  if (SystemIsFolder(options.outputDir, &reason)) return 1;
+  BatchError("-o " + options.outputDir + ": " + reason);
   return 0;
 }
 
-int BatchRun(const BatchOptions& options, const std::vector<std::string>& files,
+int BatchRun(const BatchOptions& givenOptions, const std::vector<std::string>& givenFiles,
              const BatchCommand& command) {
-  if (command.extension != nullptr && !BatchOutputDirUsable(options)) return EXIT_BAD_USAGE;
   // Without --force, a file that appears at an output after the plan looked is kept as well: the
   // write refuses to replace it. Set before any worker starts, so that every worker keeps it.
-  FileWriteKeepExisting(!options.force);
+  FileWriteKeepExisting(!givenOptions.force);
+  int taskPipe, resultPipe;
+  if (WorkerProcessChildPipes(&taskPipe, &resultPipe)) {
+    InterruptLeaveToParent();
+    WorkerServe(taskPipe, resultPipe, BatchFileTask(command));
+    return EXIT_ALL_DONE;
+  }
+  BatchOptions options = givenOptions;
+  options.outputDir = SystemPathForm(options.outputDir);
+  std::vector<std::string> files;
+  for (const std::string& file : givenFiles) files.push_back(SystemPathForm(file));
+  if (command.extension != nullptr && !BatchOutputDirUsable(options)) return EXIT_BAD_USAGE;
   InterruptInstall();
   BatchStream stream;
   int streamed = BatchStreamBegin(&stream, options, files, command.extension != nullptr);

@@ -3,13 +3,13 @@
 
 #include <errno.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <vector>
 
+#include "base/path_separator.h"
 #include "tools/egntool/standard_output.h"
+#include "tools/egntool/system.h"
 
 static const char STDIN_NAME[] = "(standard input)";
 static const char STDOUT_NAME[] = "(standard output)";
@@ -57,22 +57,20 @@ BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& optio
   }
   stream->toStdout = hasOutputs && (fromStdin || options.toStdout);
   if (!fromStdin && !stream->toStdout) return BATCH_STREAM_NONE;
-  if (stream->toStdout && isatty(STDOUT_FILENO)) {
+  if (stream->toStdout && SystemIsTerminal(stdout)) {
     BatchError(STDOUT_TERMINAL_REFUSAL);
     return BATCH_STREAM_FAILED;
   }
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/egntool.XXXXXX";
-  std::vector<char> folder(pattern.begin(), pattern.end());
-  folder.push_back('\0');
-  if (mkdtemp(folder.data()) == nullptr) {
-    BatchError(StreamFailure("cannot make a temporary folder " + pattern, errno));
+  std::string reason;
+  if (!SystemMakeTempFolder(&stream->folder, &reason)) {
+    BatchError(reason);
     return BATCH_STREAM_FAILED;
   }
-  stream->folder = folder.data();
+  // Pictures are bytes: no line end or end-of-file mark may be translated on the way.
+  SystemBinaryStreams();
   stream->name = fromStdin ? STDIN_NAME : files[0];
-  stream->input = fromStdin ? stream->folder + "/input" : files[0];
-  stream->output = stream->toStdout ? stream->folder + "/output" : std::string();
+  stream->input = fromStdin ? stream->folder + PATH_SEPARATOR + "input" : files[0];
+  stream->output = stream->toStdout ? stream->folder + PATH_SEPARATOR + "output" : std::string();
   if (fromStdin && !StreamCopyInput(stream->input)) {
     BatchStreamEnd(stream);
     return BATCH_STREAM_FAILED;
@@ -111,8 +109,8 @@ void BatchStreamNameTemporaries(const BatchStream& stream, std::string* text) {
 
 void BatchStreamEnd(BatchStream* stream) {
   if (stream->folder.empty()) return;
-  if (stream->input != stream->name) unlink(stream->input.c_str());
-  if (!stream->output.empty()) unlink(stream->output.c_str());
-  rmdir(stream->folder.c_str());
+  if (stream->input != stream->name) remove(stream->input.c_str());
+  if (!stream->output.empty()) remove(stream->output.c_str());
+  SystemRemoveFolder(stream->folder);
   stream->folder.clear();
 }

@@ -8,54 +8,46 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <sys/types.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-// What became of one file's work.
-struct BatchResult {
-  int done;             // 1 when the work succeeded
-  std::string reason;   // why it did not
-  std::string warning;  // a remark on a file that was done; may be empty
-  int outputAppeared;   // 1 when it failed only because another program made its output meanwhile
-};
+#include "tools/egntool/worker_channel.h"
 
-typedef std::function<BatchResult(size_t index)> BatchTask;
+struct WorkerProcess;
 
 struct BatchWorker {
-  pid_t pid;
-  int taskPipe;    // write end: indices to work on
-  int resultPipe;  // read end: one result for each index
-  size_t working;  // the index handed out and not yet answered; BATCH_IDLE when none
-  uint64_t peak;   // the expected peak of that file's work
+  WorkerProcess* process;  // null: the slot has no process
+  size_t working;          // the file handed out and not yet answered; BATCH_IDLE when none
+  uint64_t peak;           // the expected peak of that file's work
 };
 
 struct BatchWorkers {
-  std::vector<BatchWorker> workers;  // a slot whose pid is 0 has no process
+  std::vector<BatchWorker> workers;
+  std::vector<BatchFile> files;
   BatchTask task;
-  size_t count;                         // indices 0 to count - 1
-  size_t nextToHand;                    // the next index to give out
-  size_t nextToTake;                    // the next index BatchWorkersNext gives
+  size_t count;                         // files 0 to count - 1 are handed out
+  size_t nextToHand;                    // the next file to give out
+  size_t nextToTake;                    // the next file BatchWorkersNext gives the result of
   std::map<size_t, BatchResult> ready;  // results that came before their turn
   std::string lastStop;                 // why the last worker that died did
-  std::vector<uint64_t> peaks;          // each index's expected peak memory in bytes
+  std::vector<uint64_t> peaks;          // each file's expected peak memory in bytes
   uint64_t budget;                      // the most the files in hand may expect at once
   uint64_t admitted;                    // what the files in hand expect
 };
 
-// Starts workerCount processes (at least 2) to run task for the indices 0 to count - 1, whose
-// expected peaks are peaks (count of them) within budget bytes. Returns 0, with nothing left
-// running, when no process can be made; the caller then does the work itself.
-int BatchWorkersStart(BatchWorkers* workers, size_t workerCount, size_t count,
-                      const BatchTask& task, const std::vector<uint64_t>& peaks, uint64_t budget);
-// The result for the next index, in order. A worker that dies fails the file it was working on,
+// Starts workerCount processes (at least 2) to run task on files, whose expected peaks are peaks
+// (one for each file) within budget bytes. Returns 0, with nothing left running, when no process
+// can be made; the caller then does the work itself.
+int BatchWorkersStart(BatchWorkers* workers, size_t workerCount,
+                      const std::vector<BatchFile>& files, const BatchTask& task,
+                      const std::vector<uint64_t>& peaks, uint64_t budget);
+// The result for the next file, in order. A worker that dies fails the file it was working on,
 // saying so, and a new one takes its place.
 BatchResult BatchWorkersNext(BatchWorkers* workers);
-// Hands out no more indices: each worker ends after the one it has in hand. Returns how many
-// indices were handed out, all of whose results BatchWorkersNext still gives.
+// Hands out no more files: each worker ends after the one it has in hand. Returns how many files
+// were handed out, all of whose results BatchWorkersNext still gives.
 size_t BatchWorkersStop(BatchWorkers* workers);
 // Ends the workers and waits for them.
 void BatchWorkersFinish(BatchWorkers* workers);

@@ -6,8 +6,6 @@
 #include "tools/egntool/cmd_thumbnail.h"
 
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "surface/picture_shrink.h"
 #include "tools/egntool/batch.h"
@@ -16,6 +14,7 @@
 #include "tools/egntool/picture_load.h"
 #include "tools/egntool/picture_png.h"
 #include "tools/egntool/png_encode.h"
+#include "tools/egntool/system.h"
 
 static const unsigned char* ThumbnailRow(const void* source, uint32_t y, unsigned char*) {
   const BoxScaler& scaler = *static_cast<const BoxScaler*>(source);
@@ -53,16 +52,17 @@ static int ThumbnailPng(const ZBimage& image, uint32_t size, const std::string& 
 
 // 1 when path names the same file as source.
 static int ThumbnailIsSource(const std::string& path, const std::string& source) {
-  struct stat pathStatus, sourceStatus;
-  return stat(path.c_str(), &pathStatus) == 0 && stat(source.c_str(), &sourceStatus) == 0 &&
-         pathStatus.st_dev == sourceStatus.st_dev && pathStatus.st_ino == sourceStatus.st_ino;
+  SystemFileId pathId, sourceId;
+  return SystemFileIdentify(path, &pathId) && SystemFileIdentify(source, &sourceId) &&
+         !(pathId < sourceId) && !(sourceId < pathId);
 }
 
-int RunThumbnail(uint32_t size, const std::string& source, const std::string& output) {
+int RunThumbnail(uint32_t size, const std::string& givenSource, const std::string& givenOutput) {
+  std::string source = SystemPathForm(givenSource), output = SystemPathForm(givenOutput);
   std::string reason;
   int written = 0;
   FileWriteIntoExisting(1);
-  if (output == "-" && isatty(STDOUT_FILENO)) {
+  if (output == "-" && SystemIsTerminal(stdout)) {
     reason = STDOUT_TERMINAL_REFUSAL;
   } else if (ThumbnailIsSource(output, source)) {
     reason = output + " is the picture itself; left alone";

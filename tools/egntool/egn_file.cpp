@@ -1,14 +1,16 @@
 // Reading EGN files for the egntool subcommands; failures are told by the loader's reports.
 #include "tools/egntool/egn_file.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include "egn/egn_load.h"
 #include "surface/bmp_layout.h"
 #include "tools/egntool/picture_load.h"
+#include "tools/egntool/system.h"
 
 int EgnFileRead(const std::string& path, EgnFile* file, std::string* reason) {
   EGNreadEnd end = EGNreadInput(path.c_str(), &file->input);
@@ -32,16 +34,15 @@ enum { EGN_PEEK_BYTES = 4096, EGN_PEEK_BMP_BYTES = 14 + 124 };
 
 EgnFileSizes EgnFilePeek(const std::string& path) {
   EgnFileSizes sizes = {0, 0, 0};
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return sizes;
+  int fd = -1;
+  uint64_t fileLength = 0;
+  if (SystemOpenRegular(path, 0, &fd, &fileLength) != SYSTEM_OPENED) return sizes;
   unsigned char head[EGN_PEEK_BYTES];
-  struct stat status;
-  ssize_t got = -1;
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) got = read(fd, head, sizeof head);
+  auto got = read(fd, head, sizeof head);
   close(fd);
   EGNheader header;
   if (got <= 0 || !EGNreadHeader(head, static_cast<size_t>(got), &header)) return sizes;
-  sizes.fileLength = static_cast<uint64_t>(status.st_size);
+  sizes.fileLength = fileLength;
   sizes.imageSize = header.size;
   unsigned char bmp[EGN_PEEK_BMP_BYTES + EGN_SPARE_BYTES];
   uint32_t wanted = header.size;

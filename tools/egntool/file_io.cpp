@@ -2,17 +2,21 @@
 #include "tools/egntool/file_io.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include "base/file_failure.h"
 #include "base/file_read.h"
 #include "base/file_replace.h"
 #include "tools/egntool/picture_load.h"
+#include "tools/egntool/system.h"
+#include "tools/egntool/system_reason.h"
 
 // what, followed by the system's reason when there is one.
 static std::string FileFailure(const std::string& what, int error) {
@@ -70,15 +74,15 @@ static int WriteAll(int fd, const unsigned char* data, size_t length) {
 static int WritePiecesInto(const std::string& path, const FilePiece* pieces, int count,
                            std::string* reason) {
   // Not blocking: a pipe or device put there since the check must not stall the open.
-  int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    *reason = FileFailure("cannot open " + path, errno);
-    return 0;
-  }
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    *reason = path + " is not a regular file";
-    close(fd);
+  int fd = -1;
+  uint64_t size = 0;
+  SystemReasonClear();
+  SystemOpenEnd opened = SystemOpenRegular(path, 1, &fd, &size);
+  if (opened != SYSTEM_OPENED) {
+    std::string why = SystemReason();
+    *reason = opened == SYSTEM_NOT_REGULAR ? path + " is not a regular file"
+              : why.empty()                ? "cannot open " + path
+                                           : "cannot open " + path + ": " + why;
     return 0;
   }
   errno = 0;

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "base/command_line.h"
 #include "base/report.h"
 #include "egn/codec/egn_format.h"
 #include "egn/pack/egn_pack.h"
@@ -20,6 +21,7 @@
 #include "tools/egntool/folder_arguments.h"
 #include "tools/egntool/png_encode.h"
 #include "tools/egntool/standard_output.h"
+#include "tools/egntool/system.h"
 
 static CLI::App* AddCommand(CLI::App* app, const char* name, const char* description) {
   CLI::App* command = app->add_subcommand(name, description);
@@ -72,6 +74,17 @@ static int IsCommand(CLI::App* app, const char* name) {
 }
 
 static int EgntoolMain(int argc, char** argv) {
+  // The arguments as the system gives them, whatever the code page; pointers into them for CLI11.
+  std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) {
+    // "/?" asks for help in Windows programs.
+    words.push_back(argument == "/?" && SystemHelpWord() ? const_cast<char*>("--help")
+                                                         : &argument[0]);
+  }
+  argc = static_cast<int>(words.size());
+  argv = words.data();
+  SystemConsoleBegin();
 #ifdef __GLIBC__
   // A batch expands one picture after another: buffers handed back to the kernel after each file
   // would be faulted in and cleared again for the next, which doubles the system time.
@@ -83,6 +96,8 @@ static int EgntoolMain(int argc, char** argv) {
   CLI::App app("Converts, inspects, unpacks and packs EGN pictures.", "egntool");
   app.set_version_flag("--version", EGNTOOL_VERSION);
   app.require_subcommand(1);
+  // Options are the same on every system: a path that starts with '/' is never an option.
+  app.allow_windows_style_options(false);
 
   BatchOptions convertOptions = {std::string(), 0, 0, 0, 0, 0, 0};
   ConvertOptions convertFormat = {0, PNG_LEVEL_DEFAULT};
@@ -197,7 +212,7 @@ static int EgntoolMain(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  StandardStreamsHold();
+  SystemHoldStandardStreams();
   int status = EgntoolMain(argc, argv);
   if (!StandardOutputFinish() && status == EXIT_ALL_DONE) status = EXIT_ANY_FAILED;
   return status;

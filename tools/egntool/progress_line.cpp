@@ -2,11 +2,8 @@
 #include "tools/egntool/progress_line.h"
 
 #include <stdint.h>
-#include <sys/ioctl.h>
 
 #include <vector>
-
-enum { PROGRESS_DEFAULT_COLUMNS = 80 };
 
 static const char PROGRESS_ELLIPSIS[] = "...";
 
@@ -78,10 +75,4 @@ std::string ProgressFit(const std::string& prefix, const std::string& name, size
   line += PROGRESS_ELLIPSIS;
   for (size_t i = tail; i < chars.size(); i++) line += chars[i].bytes;
   return line;
-}
-
-size_t ProgressColumns(int fd) {
-  struct winsize size;
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return PROGRESS_DEFAULT_COLUMNS;
 }

@@ -9,6 +9,3 @@
 // gives way to "..." (the start and the end of a path say the most), never inside a UTF-8
 // character. Control characters in name show as '?', so that a name cannot move the cursor.
 std::string ProgressFit(const std::string& prefix, const std::string& name, size_t columns);
-
-// The width of the terminal on file descriptor fd; 80 when it cannot be told.
-size_t ProgressColumns(int fd);

@@ -2,10 +2,8 @@
 #include "tools/egntool/standard_output.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <iostream>
 
@@ -13,18 +11,6 @@
 
 static int writeError = 0;       // errno of the first failed write
 static int failureReported = 0;  // 1: it was reported already
-
-void StandardStreamsHold() {
-  for (int fd = 0; fd <= 2; fd++) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // Open for the other direction: reading standard output, say, fails as a closed one would.
-    int held = open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
-    if (held >= 0 && held != fd) {
-      dup2(held, fd);
-      close(held);
-    }
-  }
-}
 
 void StandardOutputWrite(const std::string& text) {
   if (writeError != 0) return;

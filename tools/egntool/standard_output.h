@@ -4,11 +4,6 @@
 
 #include <string>
 
-// Makes sure standard input, output and error are open, on a null device that refuses the
-// transfer for any that was closed: a file the program opens then never takes their place, and a
-// write to a closed standard output fails as it would have.
-void StandardStreamsHold();
-
 // Writes text to standard output; after a failed write nothing more is written, and the failure's
 // reason is kept for StandardOutputFinish.
 void StandardOutputWrite(const std::string& text);

@@ -1,0 +1,10 @@
+// The reason one of egntool's own system calls failed, in the system's words: strerror(errno),
+// or on Windows the reporter's text for GetLastError(). A POSIX and a Win32 file.
+#pragma once
+
+#include <string>
+
+// Forgets the reason of earlier failed calls; SystemReason gives the one of a call that fails
+// after this, one line without a full stop at its end, empty when none failed.
+void SystemReasonClear(void);
+std::string SystemReason(void);
