@@ -6,11 +6,12 @@
 # '\' between folders, CR LF line ends). Then what only Windows has: wildcards the program expands,
 # "/?", file names in other scripts under two code pages, names equal but for case, binary
 # streams, NUL.
-# Usage: windows_egntool_test.sh NATIVE_EGNTOOL EGNTOOL_EXE SOURCE_DIR
+# Usage: windows_egntool_test.sh NATIVE_EGNTOOL EGNTOOL_EXE SOURCE_DIR KILL_WORKER_EXE
 set -uo pipefail
 native=$1
 windows=$2
 source_dir=$3
+kill_worker=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -225,6 +226,22 @@ wine cmd /c nul.bat >nul.out 2>nul.err || fail "convert -c > NUL: $(cat nul.err)
 wine "$windows" pack --force -o out NUL >nul.out 2>nul.err
 status=$?
 [ $status -eq 1 ] && grep -q 'NUL is not a regular file' nul.err || fail "pack NUL: status $status, $(cat nul.err)"
+
+# A worker that dies (ended as taskkill /F ends it) fails only the file it had in hand, saying
+# so; every other file is converted.
+convert -size 2400x2400 gradient:red-blue -type truecolor BMP3:big.bmp
+"$native" pack -q --set 0 big.bmp
+for n in 1 2 3 4 5 6; do cp big.EGN "big$n.EGN"; done
+rm -f big.EGN big.bmp
+wine "$kill_worker" "$(winepath -w "$windows")" convert --to png -j 2 -o out \
+  big1.EGN big2.EGN big3.EGN big4.EGN big5.EGN big6.EGN >kill.out 2>kill.raw
+tr -d '\r' <kill.raw >kill.err
+status=$(tr -d '\r' <kill.out)
+[ "$status" = 1 ] || fail "a worker ended: exit status $status"
+[ "$(grep -c 'its worker process stopped before it was done (exit code 1)$' kill.err)" = 1 ] ||
+  fail "a worker ended: $(cat kill.err)"
+grep -q 'converted 5, skipped 0, failed 1' kill.err || fail "a worker ended: $(cat kill.err)"
+[ "$(ls out/*.png | wc -l)" = 5 ] || fail "a worker ended: outputs $(ls out)"
 
 if [ $failures -gt 0 ]; then
   echo "$failures failures" >&2
