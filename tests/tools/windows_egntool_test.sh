@@ -6,12 +6,12 @@
 # '\' between folders, CR LF line ends). Then what only Windows has: wildcards the program expands,
 # "/?", file names in other scripts under two code pages, names equal but for case, binary
 # streams, NUL.
-# Usage: windows_egntool_test.sh NATIVE_EGNTOOL EGNTOOL_EXE SOURCE_DIR KILL_WORKER_EXE
+# Usage: windows_egntool_test.sh NATIVE_EGNTOOL EGNTOOL_EXE SOURCE_DIR STOP_EGNTOOL_EXE
 set -uo pipefail
 native=$1
 windows=$2
 source_dir=$3
-kill_worker=$4
+stop_egntool=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -233,15 +233,33 @@ convert -size 2400x2400 gradient:red-blue -type truecolor BMP3:big.bmp
 "$native" pack -q --set 0 big.bmp
 for n in 1 2 3 4 5 6; do cp big.EGN "big$n.EGN"; done
 rm -f big.EGN big.bmp
-wine "$kill_worker" "$(winepath -w "$windows")" convert --to png -j 2 -o out \
-  big1.EGN big2.EGN big3.EGN big4.EGN big5.EGN big6.EGN >kill.out 2>kill.raw
+bigs=(big1.EGN big2.EGN big3.EGN big4.EGN big5.EGN big6.EGN)
+wine "$stop_egntool" kill "$(winepath -w "$windows")" convert --to png -j 2 -o out "${bigs[@]}" \
+  >kill.out 2>kill.raw
 tr -d '\r' <kill.raw >kill.err
 status=$(tr -d '\r' <kill.out)
-[ "$status" = 1 ] || fail "a worker ended: exit status $status"
+[ "$status" = 0x00000001 ] || fail "a worker ended: exit status $status"
 [ "$(grep -c 'its worker process stopped before it was done (exit code 1)$' kill.err)" = 1 ] ||
   fail "a worker ended: $(cat kill.err)"
 grep -q 'converted 5, skipped 0, failed 1' kill.err || fail "a worker ended: $(cat kill.err)"
 [ "$(ls out/*.png | wc -l)" = 5 ] || fail "a worker ended: outputs $(ls out)"
+rm -rf out/* out/.[!.]*
+
+# Ctrl+C: the files in hand are finished, no more are begun, no temporary file is left, and the
+# program ends as programs that Ctrl+C stopped end.
+wine "$stop_egntool" ctrl-c "$(winepath -w "$windows")" convert --to png -j 2 -o out "${bigs[@]}" \
+  >stop.out 2>stop.raw
+tr -d '\r' <stop.raw >stop.err
+status=$(tr -d '\r' <stop.out)
+[ "$status" = 0xC000013A ] || fail "Ctrl+C: exit status $status, $(cat stop.err)"
+made=$(ls out | wc -l)
+[ "$made" -ge 1 ] && [ "$made" -lt 6 ] || fail "Ctrl+C: $made outputs"
+[ -z "$(ls -A out | grep -v '\.png$')" ] || fail "Ctrl+C: left behind: $(ls -A out)"
+"$native" convert --to png -c big1.EGN >big.png
+for output in out/*.png; do
+  same_png big.png "$output" || fail "Ctrl+C: $output is not whole"
+done
+grep -q "^egntool: interrupted after $made of 6 files$" stop.err || fail "Ctrl+C: $(cat stop.err)"
 
 if [ $failures -gt 0 ]; then
   echo "$failures failures" >&2
