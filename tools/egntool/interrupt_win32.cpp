@@ -1,5 +1,6 @@
 // Noting Ctrl+C, Ctrl+Break and the console's closing, and ending as a program stopped by Ctrl+C.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "platform/win32.h"
 #include "tools/egntool/interrupt.h"
@@ -28,5 +29,6 @@ void InterruptEnd(size_t handled, size_t total) {
   fflush(stdout);
   fprintf(stderr, "egntool: interrupted after %zu of %zu files\n", handled, total);
   fflush(stderr);
-  ExitProcess(INTERRUPT_EXIT_CODE);
+  // exit, not ExitProcess: the console gets its own code page back on the way out.
+  exit(static_cast<int>(INTERRUPT_EXIT_CODE));
 }
