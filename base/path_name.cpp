@@ -4,19 +4,14 @@
 #include <string.h>
 
 #include "base/text_compose.h"
-#include "platform/win32.h"
 
-size_t PathCharacterLength(const char* text) {
-  if (text[0] == '\0') return 0;
-  if (IsDBCSLeadByte(static_cast<BYTE>(text[0]))) return text[1] == '\0' ? 0 : 2;
-  return 1;
-}
-
+// Paths are walked by CharacterLength, as texts are cut: a lead byte directly before the
+// terminating zero is a byte of its own, never a separator's first half.
 size_t PathDriveLength(const char* path) { return (path[0] != '\0' && path[1] == ':') ? 2 : 0; }
 
 size_t PathNameStart(const char* path) {
   size_t nameStart = PathDriveLength(path);
-  for (size_t at = 0, step; (step = PathCharacterLength(path + at)) != 0; at += step) {
+  for (size_t at = 0, step; (step = CharacterLength(path + at)) != 0; at += step) {
     if (step == 1 && (path[at] == '\\' || path[at] == '/') && at + 1 > nameStart) {
       nameStart = at + 1;
     }
@@ -42,7 +37,7 @@ static int IsSeparatorAt(const char* path, size_t at, size_t step) {
 // them that leaves room enough; NO_TAIL when none does.
 static const size_t NO_TAIL = static_cast<size_t>(-1);
 static size_t PathTailStart(const char* path, size_t kept, size_t length, size_t room) {
-  for (size_t at = 0, step; (step = PathCharacterLength(path + at)) != 0; at += step) {
+  for (size_t at = 0, step; (step = CharacterLength(path + at)) != 0; at += step) {
     if (IsSeparatorAt(path, at, step) && at + 1 > kept &&
         kept + sizeof ELLIPSIS - 1 + length - at <= room) {
       return at;
@@ -62,7 +57,7 @@ void PathShortened(char* buffer, size_t bufferSize, const char* path) {
   // The start kept ends after the second separator: the root and the first folder.
   size_t head = 0;
   int separators = 0;
-  for (size_t at = 0, step; (step = PathCharacterLength(path + at)) != 0; at += step) {
+  for (size_t at = 0, step; (step = CharacterLength(path + at)) != 0; at += step) {
     if (IsSeparatorAt(path, at, step) && ++separators == 2) {
       head = at + 1;
       break;

@@ -4,10 +4,6 @@
 
 #include <stddef.h>
 
-// The byte length of the character at text; 0 at the end of the text. A lead byte directly
-// before the terminating zero ends the text: it is not a character.
-size_t PathCharacterLength(const char* text);
-
 // The length of path's drive: 2 for "X:", 0 otherwise.
 size_t PathDriveLength(const char* path);
 

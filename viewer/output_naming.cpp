@@ -16,7 +16,7 @@ int SplitPath(const char* path, char* drive, char* dir, char* name, char* ext) {
   fits &= CopyTextPart(dir, PATH_PART_SIZE, path + dirStart, nameStart - dirStart);
 
   size_t extStart = pathLength;
-  for (size_t at = nameStart, step; (step = PathCharacterLength(path + at)) != 0; at += step) {
+  for (size_t at = nameStart, step; (step = CharacterLength(path + at)) != 0; at += step) {
     if (step == 1 && path[at] == '.') extStart = at;
   }
   fits &= CopyTextPart(name, PATH_PART_SIZE, path + nameStart, extStart - nameStart);
