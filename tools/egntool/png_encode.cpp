@@ -59,61 +59,53 @@ static void PngTakeRow(const PngPicture& picture, const unsigned char* row, unsi
 }
 
 static unsigned char PngPaeth(unsigned char a, unsigned char b, unsigned char c) {
-  int p = a + b - c;
-  int pa = abs(p - a), pb = abs(p - b), pc = abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+  const int pa = abs(b - c), pb = abs(a - c), pc = abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The sum of a filtered row's bytes taken as signed values, without their signs: libpng's measure.
+static uint64_t PngRowWeight(const unsigned char* bytes, size_t length) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < length; i++)
+    sum += static_cast<unsigned>(abs(static_cast<signed char>(bytes[i])));
+  return sum;
 }
 
 // Writes the filter byte and the filtered row at out: the row as it is for palette pictures,
-// otherwise the filter of smallest sum of |byte as signed|, the first of equal sums.
+// otherwise the filter of smallest weight, the first of equal weights. row and above have three
+// zero bytes before them, the pixel left of the first; candidates holds 4 rows of scratch. Each
+// filter is a loop of its own, which the compiler can run on whole vectors.
 static void PngFilterRow(const unsigned char* row, const unsigned char* above, size_t rowBytes,
-                         int choose, unsigned char* out) {
+                         int choose, unsigned char* out, unsigned char* candidates) {
+  out[0] = 0;
   if (!choose) {
-    out[0] = 0;
     memcpy(out + 1, row, rowBytes);
     return;
   }
-  uint64_t sums[PNG_FILTER_COUNT] = {0, 0, 0, 0, 0};
-  for (size_t i = 0; i < rowBytes; i++) {
-    const unsigned char a = i >= PNG_RGB_BYTES ? row[i - PNG_RGB_BYTES] : 0;
-    const unsigned char b = above[i];
-    const unsigned char c = i >= PNG_RGB_BYTES ? above[i - PNG_RGB_BYTES] : 0;
-    const unsigned char values[PNG_FILTER_COUNT] = {
-        row[i], static_cast<unsigned char>(row[i] - a), static_cast<unsigned char>(row[i] - b),
-        static_cast<unsigned char>(row[i] - ((a + b) >> 1)),
-        static_cast<unsigned char>(row[i] - PngPaeth(a, b, c))};
-    for (int f = 0; f < PNG_FILTER_COUNT; f++)
-      sums[f] += values[f] < 128 ? values[f] : 256 - values[f];
-  }
+  const unsigned char* left = row - PNG_RGB_BYTES;
+  const unsigned char* upLeft = above - PNG_RGB_BYTES;
+  unsigned char* sub = candidates;
+  unsigned char* up = sub + rowBytes;
+  unsigned char* average = up + rowBytes;
+  unsigned char* paeth = average + rowBytes;
+  for (size_t i = 0; i < rowBytes; i++) sub[i] = static_cast<unsigned char>(row[i] - left[i]);
+  for (size_t i = 0; i < rowBytes; i++) up[i] = static_cast<unsigned char>(row[i] - above[i]);
+  for (size_t i = 0; i < rowBytes; i++)
+    average[i] = static_cast<unsigned char>(row[i] - ((left[i] + above[i]) >> 1));
+  for (size_t i = 0; i < rowBytes; i++)
+    paeth[i] = static_cast<unsigned char>(row[i] - PngPaeth(left[i], above[i], upLeft[i]));
+  const unsigned char* filtered[PNG_FILTER_COUNT] = {row, sub, up, average, paeth};
   int best = 0;
+  uint64_t bestWeight = PngRowWeight(row, rowBytes);
   for (int f = 1; f < PNG_FILTER_COUNT; f++) {
-    if (sums[f] < sums[best]) best = f;
+    const uint64_t weight = PngRowWeight(filtered[f], rowBytes);
+    if (weight < bestWeight) {
+      best = f;
+      bestWeight = weight;
+    }
   }
   out[0] = static_cast<unsigned char>(best);
-  for (size_t i = 0; i < rowBytes; i++) {
-    const unsigned char a = i >= PNG_RGB_BYTES ? row[i - PNG_RGB_BYTES] : 0;
-    const unsigned char b = above[i];
-    const unsigned char c = i >= PNG_RGB_BYTES ? above[i - PNG_RGB_BYTES] : 0;
-    unsigned char predicted = 0;
-    switch (best) {
-      case 1:
-        predicted = a;
-        break;
-      case 2:
-        predicted = b;
-        break;
-      case 3:
-        predicted = static_cast<unsigned char>((a + b) >> 1);
-        break;
-      case 4:
-        predicted = PngPaeth(a, b, c);
-        break;
-      default:
-        break;
-    }
-    out[1 + i] = static_cast<unsigned char>(row[i] - predicted);
-  }
+  memcpy(out + 1, filtered[best], rowBytes);
 }
 
 // Every row, filtered, into one buffer of height x (1 + rowBytes) bytes, for the deflater.
@@ -122,19 +114,25 @@ static unsigned char* PngFilterImage(const PngPicture& picture, size_t rowBytes,
   const size_t lineBytes = 1 + rowBytes;
   *filteredLength = lineBytes * picture.height;
   unsigned char* filtered = static_cast<unsigned char*>(malloc(*filteredLength));
-  // Two rows in PNG's layout, this one and the one above, which starts as zeros.
-  unsigned char* rows = static_cast<unsigned char*>(calloc(2, rowBytes + 1));
+  // Two rows in PNG's layout, this one and the one above, which starts as zeros, each after the
+  // three zero bytes left of its first pixel; then the filters' four candidate rows.
+  const size_t rowRoom = PNG_RGB_BYTES + rowBytes;
+  const size_t rowsSize =
+      rowBytes <= (SIZE_MAX - 2 * PNG_RGB_BYTES) / 6 ? 2 * rowRoom + 4 * rowBytes : 0;
+  unsigned char* rows = rowsSize != 0 ? static_cast<unsigned char*>(calloc(1, rowsSize)) : nullptr;
   if (filtered == nullptr || rows == nullptr) {
     free(filtered);
     free(rows);
     return nullptr;
   }
-  unsigned char* row = rows;
-  unsigned char* above = rows + rowBytes + 1;
+  unsigned char* row = rows + PNG_RGB_BYTES;
+  unsigned char* above = rows + rowRoom + PNG_RGB_BYTES;
+  unsigned char* candidates = rows + 2 * rowRoom;
   const int choose = picture.kind != PNG_KIND_PALETTE;
   for (uint32_t y = 0; y < picture.height; y++) {
     PngTakeRow(picture, picture.row(picture.source, y, scratch), row, rowBytes);
-    PngFilterRow(row, above, rowBytes, choose, filtered + static_cast<size_t>(y) * lineBytes);
+    PngFilterRow(row, above, rowBytes, choose, filtered + static_cast<size_t>(y) * lineBytes,
+                 candidates);
     unsigned char* swap = above;
     above = row;
     row = swap;
