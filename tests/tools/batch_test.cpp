@@ -204,11 +204,6 @@ TEST(Batch, WorkersGiveWhatOneProcessGives) {
   }
 }
 
-// Runs a shell command line with egntool as $E.
-ToolRun Shell(const std::string& command) {
-  return RunProgram("sh", {"-c", "E=" EGNTOOL_PATH "; " + command}, "");
-}
-
 TEST(Batch, StandardInputAndOutput) {
   ScratchFolder folder;
   BmpLayout layout = {40, 7, 5, 8, 0, {}};
@@ -217,16 +212,17 @@ TEST(Batch, StandardInputAndOutput) {
   std::string egn = folder.Write("a.EGN", PackedEgn(bmp, 3, 0));
   std::string bmpPath = folder.Write("a.bmp", bmp);
   std::string savedPath = folder.Write("saved.bmp", ExpectedSave(layout, fixture, 0));
-  ToolRun roundTrip =
-      Shell("$E unpack -c - < '" + egn + "' | $E pack --set 3 -c - | cmp - '" + egn + "'");
+  ToolRun roundTrip = RunEgntoolShell("egntool unpack -c - < '" + egn +
+                                      "' | egntool pack --set 3 -c - | cmp - '" + egn + "'");
   EXPECT_EQ(roundTrip.status, 0) << roundTrip.out << roundTrip.err;
   EXPECT_EQ(roundTrip.err, "");
 
-  ToolRun png = Shell("$E convert --to png -c '" + egn + "' > '" + folder.Path("c.png") +
-                      "' && $E convert --to png '" + egn + "' && cmp '" + folder.Path("c.png") +
-                      "' '" + folder.Path("a.png") + "'");
+  ToolRun png =
+      RunEgntoolShell("egntool convert --to png -c '" + egn + "' > '" + folder.Path("c.png") +
+                      "' && egntool convert --to png '" + egn + "' && cmp '" +
+                      folder.Path("c.png") + "' '" + folder.Path("a.png") + "'");
   EXPECT_EQ(png.status, 0) << png.err;
-  ToolRun bmpOut = Shell("$E convert - < '" + egn + "' | cmp - '" + savedPath + "'");
+  ToolRun bmpOut = RunEgntoolShell("egntool convert - < '" + egn + "' | cmp - '" + savedPath + "'");
   EXPECT_EQ(bmpOut.status, 0) << bmpOut.err;
 
   struct Case {
@@ -234,30 +230,33 @@ TEST(Batch, StandardInputAndOutput) {
     int status;
   };
   const Case cases[] = {
-      {"printf 'xy' | $E unpack -",
+      {"printf 'xy' | egntool unpack -",
        "egntool: (standard input): (standard input) is too short to be an EGN file; it is "
        "damaged or of another kind.\n",
        1},
-      {"printf 'xy' | $E convert -c -",
+      {"printf 'xy' | egntool convert -c -",
        "egntool: (standard input): (standard input) is too short to be an EGN file; it is "
        "damaged or of another kind.\n",
        1},
-      {"$E unpack -c '" + egn + "' '" + egn + "'",
+      {"egntool unpack -c '" + egn + "' '" + egn + "'",
        "egntool: --stdout writes one output: give one file\n", 2},
-      {"$E pack - '" + bmpPath + "' < '" + bmpPath + "'",
+      {"egntool pack - '" + bmpPath + "' < '" + bmpPath + "'",
        "egntool: - (standard input) can only be the one file\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    ToolRun run = Shell(c.command + " > /dev/null");
+    ToolRun run = RunEgntoolShell(c.command + " > /dev/null");
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(FolderNames(folder.path),
             (std::vector<std::string>{"a.EGN", "a.bmp", "a.png", "c.png", "saved.bmp"}));
   // A terminal is never written binary data.
-  ToolRun terminal =
-      RunProgram("script", {"-qec", EGNTOOL_PATH " unpack -c '" + egn + "'", "/dev/null"}, "");
+  ToolRun terminal = RunProgram(
+      "script",
+      {"-qec", "stty cols 300; " + EgntoolShellWords() + " unpack -c '" + egn + "'", "/dev/null"},
+      "");
+  terminal.out = TerminalText(terminal.out);
   EXPECT_NE(terminal.status, 0);
   EXPECT_NE(terminal.out.find("egntool: refusing to write to a terminal"), std::string::npos)
       << terminal.out;
@@ -295,6 +294,10 @@ size_t Columns(const std::string& text) {
 }
 
 TEST(Batch, ProgressLineFitsTheTerminal) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Wine's console draws its screen on a terminal itself, and shows a "
+                    "program's terminal sequences there as text: the line cannot be told";
+  }
   ScratchFolder folder;
   std::string deep = folder.path;
   for (const char* part : {"/a-rather-long-folder-name", "/写真のフォルダー", "/and-one-more"}) {
@@ -309,7 +312,8 @@ TEST(Batch, ProgressLineFitsTheTerminal) {
   }
   ToolRun run = RunProgram(
       "script",
-      {"-qec", "stty cols 50; " EGNTOOL_PATH " convert -j 2 -o '" + folder.path + "'" + files,
+      {"-qec",
+       "stty cols 50; " + EgntoolShellWords() + " convert -j 2 -o '" + folder.path + "'" + files,
        "/dev/null"},
       "");
   EXPECT_EQ(run.status, 0) << run.out;
@@ -382,7 +386,8 @@ TEST(Batch, UsageFaultsAreNamed) {
   // An output folder that is not one.
   ToolRun notFolder = RunEgntool({"convert", "-o", plain, egn});
   EXPECT_EQ(notFolder.status, 2);
-  EXPECT_EQ(notFolder.err, "egntool: -o " + plain + ": Not a directory\n");
+  EXPECT_EQ(notFolder.err,
+            "egntool: -o " + plain + ": " + SystemWords("Not a directory", ERROR_DIRECTORY) + "\n");
 }
 
 // A subcommand as it is run on one file, and what it writes from a.egn (or b.bmp for pack).
@@ -415,11 +420,21 @@ TEST(Batch, EachFailureHasOneWordingInEverySubcommand) {
   std::string tooLong = folder.Path(std::string(300, 'n') + ".egn");
   struct Input {
     std::string path, line;  // the line after "egntool: PATH: "
+    // Past Windows' limit of a path (MAX_PATH characters, Linux's is 4096): there the output's
+    // path, looked at before the input is opened, is too long to be made, as on Linux a longer
+    // one would be.
+    int pastWindowsPathLimit;
   };
   const Input inputs[] = {
-      {missing, "File Not Found : at open " + missing + " : No such file or directory"},
-      {pipe, "File Read Error : at " + pipe + " is not a regular file"},
-      {tooLong, "File Not Found : at open " + tooLong + " : File name too long"},
+      {missing,
+       "File Not Found : at open " + missing + " : " +
+           SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND),
+       0},
+      {pipe, "File Read Error : at " + pipe + " is not a regular file", 0},
+      {tooLong,
+       "File Not Found : at open " + tooLong + " : " +
+           SystemWords("File name too long", ERROR_FILENAME_EXCED_RANGE),
+       1},
   };
   for (const Subcommand& command : SUBCOMMANDS) {
     for (const Input& input : inputs) {
@@ -428,7 +443,10 @@ TEST(Batch, EachFailureHasOneWordingInEverySubcommand) {
       arguments.push_back(input.path);
       ToolRun run = RunEgntool(arguments);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "egntool: " + input.path + ": " + input.line + "\n");
+      std::string line = input.pastWindowsPathLimit && EgntoolIsWindows() && command.output
+                             ? "the output path is too long"
+                             : input.line;
+      EXPECT_EQ(run.err, "egntool: " + input.path + ": " + line + "\n");
     }
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.egn", "b.bmp", "pipe.egn"}));
@@ -457,7 +475,7 @@ TEST(Batch, AnOutputThatCannotBeMadeHasOneWordingInEverySubcommand) {
     ToolRun run = RunEgntool(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "egntool: " + input + ": File Not Found : at open write file [" + inTheWay +
-                           "] : Is a directory\n");
+                           "] : " + SystemWords("Is a directory", ERROR_ACCESS_DENIED) + "\n");
     ASSERT_EQ(rmdir(inTheWay.c_str()), 0);
     if (!immutable) continue;
     arguments = command.arguments;
@@ -465,7 +483,8 @@ TEST(Batch, AnOutputThatCannotBeMadeHasOneWordingInEverySubcommand) {
     run = RunEgntool(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "egntool: " + input + ": File Not Found : at open write file [" + locked +
-                           "/" + command.output + "] : Operation not permitted\n");
+                           "/" + command.output + "] : " +
+                           SystemWords("Operation not permitted", ERROR_ACCESS_DENIED) + "\n");
   }
   // A file system without the immutable flag (tmpfs before Linux 6.0) leaves that part untried.
   if (immutable) {

@@ -55,6 +55,7 @@ TEST(Convert, RealPicturesOfEveryKind) {
   }
   // Kinds ImageMagick does not write: 2 bits per pixel, rows stored top-down.
   for (const char* kind : {"bits2_w5", "bits24_w1_topdown", "bits16_555_v4_topdown"}) {
+    if (std::string(kind) == "bits2_w5" && NotOnWindows(kind, WINDOWS_NO_TWO_BITS)) continue;
     for (const BmpCase& c : BMP_KINDS) {
       if (std::string(c.name) != kind) continue;
       BmpFixture fixture = BuildBmp(c.layout);
@@ -128,8 +129,8 @@ TEST(Convert, BadFilesAreRefusedAndLeaveNoOutput) {
     EXPECT_EQ(lines[i], "egntool: " + path + ": " + WithPath(bad[i].message, path));
   }
   std::string missing = folder.Path("missing.egn");
-  EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing +
-                          " : No such file or directory");
+  EXPECT_EQ(lines[6], "egntool: " + missing + ": File Not Found : at open " + missing + " : " +
+                          SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(ReadFileBytes(folder.Path("good.BMP")),
             Expected(BuildBmp({40, 4, 3, 24, 0, {}}).bytes));
   std::vector<std::string> names = FolderNames(folder.path);
@@ -168,9 +169,9 @@ TEST(Convert, UnwritableOutputGivesTheOpenError) {
   ASSERT_EQ(MakeFolder(target), 1);
   ToolRun run = RunEgntool({"convert", "--force", source});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(TextLines(run.err).at(0), "egntool: " + source +
-                                          ": File Not Found : at open write file [" + target +
-                                          "] : Is a directory");
+  EXPECT_EQ(TextLines(run.err).at(0),
+            "egntool: " + source + ": File Not Found : at open write file [" + target +
+                "] : " + SystemWords("Is a directory", ERROR_ACCESS_DENIED));
   EXPECT_EQ(FolderNames(target), std::vector<std::string>());
 }
 
@@ -184,9 +185,10 @@ TEST(Convert, OutputFolderMissingOrNotAFolderIsBadUsage) {
   const struct {
     std::string dir;
     std::string reason;
-  } cases[] = {{plain, "Not a directory"},
-               {folder.Path("missing"), "No such file or directory"},
-               {plain + "/sub", "Not a directory"}};
+  } cases[] = {
+      {plain, SystemWords("Not a directory", ERROR_DIRECTORY)},
+      {folder.Path("missing"), SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND)},
+      {plain + "/sub", SystemWords("Not a directory", ERROR_PATH_NOT_FOUND)}};
   for (const auto& c : cases) {
     ToolRun run = RunEgntool({"convert", "-o", c.dir, source, folder.Path("absent.egn")});
     EXPECT_EQ(run.status, 2) << c.dir;

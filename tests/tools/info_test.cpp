@@ -91,24 +91,44 @@ TEST(EgntoolInfo, UnreadableFilesFailAndTheOthersAreListed) {
 TEST(EgntoolInfo, JsonLinesParse) {
   ScratchFolder folder;
   // Names that need escaping: a quote, a backslash, a control character, a byte that is not UTF-8.
-  const std::string names[] = {"plain.EGN", "quo\"te.EGN", "back\\slash.EGN",
-                               "tab\t.EGN", "bad\xFF.EGN", "日本.EGN"};
+  // Windows has none of them in a file name (a backslash separates folders, and names are
+  // Unicode): there only the others are given.
+  const struct {
+    std::string name, shown;
+    int onWindows;
+  } names[] = {{"plain.EGN", "plain.EGN", 1},
+               {"quo\"te.EGN", "quo\"te.EGN", 0},
+               {"back\\slash.EGN", "back\\slash.EGN", 0},
+               {"tab\t.EGN", "tab\t.EGN", 0},
+               {"bad\xFF.EGN", "bad\xEF\xBF\xBD.EGN", 0},
+               {"日本.EGN", "日本.EGN", 1}};
   std::vector<std::string> arguments = {"info", "--json"};
-  for (const std::string& name : names) {
-    WriteFileBytes(folder.Path(name), PackedEgn(BuildBmp({40, 3, 2, 24, 0, {}}).bytes, 2, 0));
-    arguments.push_back(folder.Path(name));
+  std::vector<std::string> expected;
+  for (const auto& name : names) {
+    if (EgntoolIsWindows() && !name.onWindows) continue;
+    WriteFileBytes(folder.Path(name.name), PackedEgn(BuildBmp({40, 3, 2, 24, 0, {}}).bytes, 2, 0));
+    arguments.push_back(folder.Path(name.name));
+    expected.push_back(name.shown + " short 2 10 3 0 78 True (3, 2, 24, 0) None");
   }
   WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});
   arguments.push_back(folder.Path("t.EGN"));
   arguments.push_back(folder.Path("missing.EGN"));
-  ToolRun run = RunEgntool(arguments);
+  expected.push_back("t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
+                     " is not support type(7)");
+  expected.push_back("missing.EGN error: File Not Found : at open " + folder.Path("missing.EGN") +
+                     " : " + SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND));
+  // The lines as written: a '\\' between folders is escaped in them, read back below.
+  ToolRun run = RunEgntoolForBytes(arguments);
   EXPECT_EQ(run.status, 1) << run.err;
-  ASSERT_EQ(TextLines(run.out).size(), 8u) << run.out;
+  ASSERT_EQ(TextLines(run.out).size(), expected.size()) << run.out;
   // A strict parser reads every line and gives back the fields.
-  const char* script =
+  std::string script =
       "import json, sys\n"
       "for line in sys.stdin:\n"
-      "    o = json.loads(line)\n"
+      "    o = json.loads(line)\n" +
+      std::string(EgntoolIsWindows()
+                      ? "    o = json.loads(json.dumps(o).replace('\\\\\\\\', '/'))\n"
+                      : "") +
       "    if 'form' not in o:\n"
       "        print(o['file'].rsplit('/', 1)[1], 'error:', o['error'])\n"
       "        continue\n"
@@ -119,18 +139,7 @@ TEST(EgntoolInfo, JsonLinesParse) {
       "b['compression']), o.get('error'))\n";
   ToolRun parsed = RunProgram("python3", {"-c", script}, run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
-  std::vector<std::string> fields = TextLines(parsed.out);
-  ASSERT_EQ(fields.size(), 8u) << parsed.out;
-  EXPECT_EQ(fields[0], "plain.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[1], "quo\"te.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[2], "back\\slash.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[3], "tab\t.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[4], "bad\xEF\xBF\xBD.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[5], "日本.EGN short 2 10 3 0 78 True (3, 2, 24, 0) None");
-  EXPECT_EQ(fields[6], "t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
-                           " is not support type(7)");
-  EXPECT_EQ(fields[7], "missing.EGN error: File Not Found : at open " + folder.Path("missing.EGN") +
-                           " : No such file or directory");
+  EXPECT_EQ(TextLines(parsed.out), expected);
 }
 
 // Output that cannot be written fails the run, said once on standard error: a full device and a
@@ -151,10 +160,9 @@ TEST(EgntoolStandardOutput, AWriteThatFailsFailsTheRun) {
   for (const Target& target : targets) {
     for (const std::vector<std::string>& command : commands) {
       SCOPED_TRACE(command[0] + " " + command.back() + " " + target.redirection);
-      std::vector<std::string> arguments = {
-          "-c", std::string("exec \"$0\" \"$@\" ") + target.redirection, EGNTOOL_PATH};
-      arguments.insert(arguments.end(), command.begin(), command.end());
-      ToolRun run = RunProgram("sh", arguments, "");
+      std::string line = "egntool";
+      for (const std::string& argument : command) line += " '" + argument + "'";
+      ToolRun run = RunEgntoolShell(line + " " + target.redirection);
       EXPECT_EQ(run.status, 1);
       std::string said = std::string("cannot write standard output: ") + target.reason + "\n";
       ASSERT_GE(run.err.size(), said.size());

@@ -57,11 +57,12 @@ TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
 
 TEST(EgntoolPackUnpack, OutputsGoBesideTheSourceByDefault) {
   ScratchFolder folder;
-  WriteFileBytes(folder.Path("pic.v2.bmp"), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
-  ASSERT_EQ(RunEgntool({"pack", folder.Path("pic.v2.bmp")}).status, 0);
+  // Not named .bmp: on Windows, where names are equal but for case, pic.v2.BMP would be that file.
+  WriteFileBytes(folder.Path("pic.v2.bitmap"), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
+  ASSERT_EQ(RunEgntool({"pack", folder.Path("pic.v2.bitmap")}).status, 0);
   ASSERT_EQ(RunEgntool({"unpack", folder.Path("pic.v2.EGN")}).status, 0);
   EXPECT_EQ(FolderNames(folder.path),
-            (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bmp"}));
+            (std::vector<std::string>{"pic.v2.BMP", "pic.v2.EGN", "pic.v2.bitmap"}));
   EXPECT_EQ(ReadFileBytes(folder.Path("pic.v2.BMP")), BuildBmp({40, 5, 3, 24, 0, {}}).bytes);
 }
 
@@ -156,14 +157,14 @@ TEST(EgntoolPackUnpack, InputOverTheFormatsLargestIsRefusedBeforeItIsRead) {
   // AddressSanitizer reserves more address space than the limit: the refusal alone is checked.
   const std::string limit;
 #else
-  const std::string limit = "ulimit -v 262144; ";
+  // So does Wine, to start egntool.exe at all.
+  const std::string limit = EgntoolIsWindows() ? "" : "ulimit -v 262144; ";
 #endif
   ScratchFolder folder;
   std::string source = folder.Path("huge.bmp");
   WriteFileBytes(source, {'B', 'M'});
   ASSERT_EQ(truncate(source.c_str(), off_t{1} << 32), 0);
-  ToolRun run =
-      RunProgram("sh", {"-c", limit + "exec " EGNTOOL_PATH " pack -q '" + source + "'"}, "");
+  ToolRun run = RunEgntoolShell(limit + "egntool pack -q '" + source + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "egntool: " + source + ": it is larger than an EGN file can hold (4 GiB - 1 bytes)\n");

@@ -120,7 +120,10 @@ std::vector<unsigned char> KindBmp(const PngKindCase& kind, const ScratchFolder&
 TEST(ConvertPng, EveryKindHoldsThePixelsOfTheBmpOutput) {
   ScratchFolder folder;
   std::vector<std::string> egnFiles;
+  std::vector<const PngKindCase*> kinds;
   for (const PngKindCase& kind : PNG_KINDS) {
+    if (kind.bitDepth == 2 && NotOnWindows(kind.name, WINDOWS_NO_TWO_BITS)) continue;
+    kinds.push_back(&kind);
     egnFiles.push_back(
         folder.Write(std::string(kind.name) + ".egn", PackedEgn(KindBmp(kind, folder), 0, 0)));
   }
@@ -130,7 +133,8 @@ TEST(ConvertPng, EveryKindHoldsThePixelsOfTheBmpOutput) {
     ToolRun run = RunEgntool(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
   }
-  for (const PngKindCase& kind : PNG_KINDS) {
+  for (const PngKindCase* shown : kinds) {
+    const PngKindCase& kind = *shown;
     SCOPED_TRACE(kind.name);
     std::string png = folder.Path(std::string(kind.name) + ".png");
     ToolRun check = RunProgram("pngcheck", {"-q", png}, "");
@@ -355,13 +359,15 @@ TEST(Thumbnail, DashWritesStandardOutputButNeverATerminal) {
   std::string egn = GreyPicture(folder, "pic", 40, 20, Blocks);
   ASSERT_EQ(RunEgntool({"thumbnail", "-s", "8", egn, folder.Path("pic.png")}).status, 0);
   std::vector<unsigned char> file = ReadFileBytes(folder.Path("pic.png"));
-  ToolRun run = RunEgntool({"thumbnail", "-s", "8", egn, "-"});
+  ToolRun run = RunEgntoolForBytes({"thumbnail", "-s", "8", egn, "-"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(std::vector<unsigned char>(run.out.begin(), run.out.end()), file);
   EXPECT_EQ(run.err, "");
 
-  std::string command = std::string(EGNTOOL_PATH) + " thumbnail -s 8 '" + egn + "' -";
-  ToolRun terminal = RunProgram("script", {"-qec", command, "/dev/null"}, "");
+  std::string command = " thumbnail -s 8 '" + egn + "' -";
+  ToolRun terminal = RunProgram(
+      "script", {"-qec", "stty cols 300; " + EgntoolShellWords() + command, "/dev/null"}, "");
+  terminal.out = TerminalText(terminal.out);
   EXPECT_EQ(terminal.status, 1);
   EXPECT_NE(terminal.out.find("egntool: " + egn +
                               ": refusing to write to a terminal; redirect standard output"),
@@ -369,7 +375,7 @@ TEST(Thumbnail, DashWritesStandardOutputButNeverATerminal) {
       << terminal.out;
   EXPECT_EQ(terminal.out.find("PNG"), std::string::npos);
 
-  ToolRun full = RunProgram("sh", {"-c", command + " >/dev/full"}, "");
+  ToolRun full = RunEgntoolShell("egntool" + command + " >/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err,
             "egntool: " + egn + ": cannot write standard output: No space left on device\n");
@@ -385,12 +391,13 @@ TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {
   };
   const Case cases[] = {
       {missing, folder.Path("a.png"),
-       "egntool: " + missing + ": File Not Found : at open " + missing +
-           " : No such file or directory"},
+       "egntool: " + missing + ": File Not Found : at open " + missing + " : " +
+           SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND)},
       {egn, egn, "egntool: " + egn + ": " + egn + " is the picture itself; left alone"},
       {egn, folder.Path("pic.egn/a.png"),
        "egntool: " + egn + ": File Not Found : at open write file [" +
-           folder.Path("pic.egn/a.png") + "] : Not a directory"},
+           folder.Path("pic.egn/a.png") +
+           "] : " + SystemWords("Not a directory", ERROR_PATH_NOT_FOUND)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);

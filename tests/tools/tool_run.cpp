@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <map>
+
 #include "base/file_read.h"
 
 extern char** environ;
@@ -54,8 +58,95 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
   return run;
 }
 
-ToolRun RunEgntool(const std::vector<std::string>& arguments) {
-  return RunProgram(EGNTOOL_PATH, arguments, "");
+// egntool.exe under Wine, or empty for the native build.
+static const char* WindowsEgntool(void) {
+  const char* exe = getenv("MORVANE_EGNTOOL_EXE");
+  return exe && *exe ? exe : nullptr;
+}
+
+int EgntoolIsWindows(void) { return WindowsEgntool() != nullptr; }
+
+std::string EgntoolText(const std::string& text) {
+  if (!EgntoolIsWindows()) return text;
+  std::string native;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text.compare(i, 2, "\r\n") == 0) continue;
+    native += text[i] == '\\' ? '/' : text[i];
+  }
+  return native;
+}
+
+static ToolRun RunEgntoolAs(const std::vector<std::string>& arguments, int textOut) {
+  ToolRun run;
+  if (EgntoolIsWindows()) {
+    std::vector<std::string> wine = {WindowsEgntool()};
+    wine.insert(wine.end(), arguments.begin(), arguments.end());
+    run = RunProgram("wine", wine, "");
+  } else {
+    run = RunProgram(EGNTOOL_PATH, arguments, "");
+  }
+  if (textOut) run.out = EgntoolText(run.out);
+  run.err = EgntoolText(run.err);
+  return run;
+}
+
+ToolRun RunEgntool(const std::vector<std::string>& arguments) { return RunEgntoolAs(arguments, 1); }
+
+ToolRun RunEgntoolForBytes(const std::vector<std::string>& arguments) {
+  return RunEgntoolAs(arguments, 0);
+}
+
+static std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string EgntoolShellWords(void) {
+  if (EgntoolIsWindows()) return "wine " + ShellQuoted(WindowsEgntool());
+  return ShellQuoted(EGNTOOL_PATH);
+}
+
+ToolRun RunEgntoolShell(const std::string& command) {
+  ToolRun run =
+      RunProgram("sh", {"-c", "egntool() { " + EgntoolShellWords() + " \"$@\"; }; " + command}, "");
+  run.err = EgntoolText(run.err);
+  return run;
+}
+
+std::string TerminalText(const std::string& recorded) {
+  if (!EgntoolIsWindows()) return recorded;
+  std::string text;
+  for (size_t i = 0; i < recorded.size(); i++) {
+    if (recorded[i] != '\033' || i + 1 == recorded.size() || recorded[i + 1] != '[') {
+      text += recorded[i];
+      continue;
+    }
+    size_t end = recorded.find_first_of("ABCDGHJKhlm", i + 2);
+    if (end == std::string::npos) break;
+    if (recorded[end] == 'C') text.append(strtoul(recorded.c_str() + i + 2, nullptr, 10), ' ');
+    i = end;
+  }
+  return EgntoolText(text);
+}
+
+int NotOnWindows(const std::string& what, const char* why) {
+  if (!EgntoolIsWindows()) return 0;
+  printf("not on Windows: %s: %s\n", what.c_str(), why);
+  return 1;
+}
+
+std::string SystemWords(const char* nativeWords, unsigned long windowsError) {
+  if (!EgntoolIsWindows()) return nativeWords;
+  static std::map<unsigned long, std::string> known;
+  auto found = known.find(windowsError);
+  if (found != known.end()) return found->second;
+  const char* words = getenv("MORVANE_SYSTEM_WORDS_EXE");
+  ToolRun run =
+      RunProgram("wine", {words ? words : "system_words.exe", std::to_string(windowsError)}, "");
+  EXPECT_EQ(run.status, 0) << "system_words.exe " << windowsError << ": " << run.err;
+  std::vector<std::string> lines = TextLines(EgntoolText(run.out));
+  return known[windowsError] = lines.empty() ? std::string() : lines[0];
 }
 
 std::vector<std::string> TextLines(const std::string& text) {

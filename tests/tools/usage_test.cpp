@@ -65,9 +65,9 @@ TEST(EgntoolUsage, AloneAndHelpPrintTheUsage) {
 
 // egntool run from within folder, so that a file's name may start with a dash.
 ToolRun RunEgntoolIn(const std::string& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", folder, EGNTOOL_PATH};
-  shell.insert(shell.end(), arguments.begin(), arguments.end());
-  return RunProgram("sh", shell, "");
+  std::string command = "cd '" + folder + "' && egntool";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  return RunEgntoolShell(command);
 }
 
 // Conventions of the batch options, each shown by what lands on disk.

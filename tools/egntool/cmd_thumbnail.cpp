@@ -62,6 +62,8 @@ int RunThumbnail(uint32_t size, const std::string& givenSource, const std::strin
   std::string reason;
   int written = 0;
   FileWriteIntoExisting(1);
+  // A picture is bytes: no line end may be translated on the way.
+  if (output == "-") SystemBinaryStreams();
   if (output == "-" && SystemIsTerminal(stdout)) {
     reason = STDOUT_TERMINAL_REFUSAL;
   } else if (ThumbnailIsSource(output, source)) {
