@@ -227,6 +227,7 @@ typedef struct tagOFNA {
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_MOUSEACTIVATE 0x0021
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -239,6 +240,15 @@ typedef struct tagOFNA {
 #define WM_RBUTTONDBLCLK 0x0206
 #define WM_MOUSEWHEEL 0x020A
 #define WM_DROPFILES 0x0233
+
+// WM_MOUSEACTIVATE: lParam holds the hit-test code (low word) and the mouse message (high word);
+// the answer says whether the window is activated and whether that mouse message is dropped.
+#define LOWORD(value) (static_cast<WORD>(static_cast<uintptr_t>(value) & 0xFFFF))
+#define HTCLIENT 1
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // WM_MOUSEWHEEL: the high word of wParam is the signed distance, in WHEEL_DELTA steps a notch;
 // positive turns the wheel away from the user.
@@ -273,7 +283,10 @@ typedef struct tagOFNA {
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
+#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
 #define SW_SHOWDEFAULT 10
 
 #define SWP_NOSIZE 0x0001
@@ -382,6 +395,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             HINSTANCE instance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND hwnd);
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow);
+HWND WINAPI GetActiveWindow(void);
 BOOL WINAPI UpdateWindow(HWND hwnd);
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);

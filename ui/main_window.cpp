@@ -185,6 +185,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       if (currentImage.bitCount == 0) return DefWindowProcA(hwnd, message, wParam, lParam);
       PaintWindow(hwnd, &currentImage);
       return 0;
+    case WM_MOUSEACTIVATE:
+      // The click that brings the window to the front only does that; a click on the menu bar
+      // or the frame still does what it does there.
+      if (LOWORD(lParam) == HTCLIENT) return MA_ACTIVATEANDEAT;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       ShowNextImage(hwnd, 0);
       return 0;

@@ -37,6 +37,8 @@ void HostWindowShown(HWND hwnd, int visible);
 // Not called for a change the host itself reported through WmInputClientResized.
 void HostWindowGeometryChanged(HWND hwnd);
 void HostWindowTitleChanged(HWND hwnd, const char* title);
+// A click made the window the active one (WM_MOUSEACTIVATE): bring it to the front with the keys.
+void HostActivateWindow(HWND hwnd);
 // A check mark in the window's menu changed: re-read the items with WmMenuGetItem.
 void HostWindowMenuChanged(HWND hwnd);
 // The pixels of rect (client coordinates) of the window's client surface were drawn.
@@ -82,8 +84,14 @@ HINSTANCE WmModuleInstance(void);
 // User input. Each queues the message(s) Windows would post, except where noted.
 // A press (pressed 1) or release (0) of the left (rightButton 0) or right button at client
 // coordinates x, y; timeMs is the host's event time. A second press of the same button within
-// 500 ms and 2 pixels arrives as WM_xBUTTONDBLCLK, but only for CS_DBLCLKS classes.
+// 500 ms and 2 pixels arrives as WM_xBUTTONDBLCLK, but only for CS_DBLCLKS classes. A press on a
+// window that is not the active one is first sent as WM_MOUSEACTIVATE (HTCLIENT), whose answer
+// may activate the window and may drop the press; its release still comes, and a dropped press
+// still starts a double click.
 void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, uint32_t timeMs);
+// The window system made the window the active one (active 1: it gets the keys) or another one
+// (0). A window shown with ShowWindow is active until the host says otherwise.
+void WmInputActivated(HWND hwnd, int active);
 // The wheel turned by delta (WHEEL_DELTA a notch, positive away from the user) with the cursor
 // at client coordinates x, y: WM_MOUSEWHEEL.
 void WmInputMouseWheel(HWND hwnd, int delta, int x, int y);

@@ -147,6 +147,32 @@ static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
   g_strfreev(uris);
 }
 
+// 1 when the pointer is over the client area with a mouse button held: a click there is what
+// activates the window, and the layer learns of it from the press itself.
+static int ClickingClientArea(const GtkHostWindow* host) {
+  GdkWindow* area = gtk_widget_get_window(host->area);
+  GdkDisplay* display = gtk_widget_get_display(host->area);
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (area == nullptr || pointer == nullptr) return 0;
+  int x, y;
+  GdkModifierType mask;
+  gdk_window_get_device_position(area, pointer, &x, &y, &mask);
+  return (mask & (GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)) && x >= 0 && y >= 0 &&
+         x < gtk_widget_get_allocated_width(host->area) &&
+         y < gtk_widget_get_allocated_height(host->area);
+}
+
+// The window manager gave the window the keys, or took them. A window manager that activates on
+// a click does so before the click arrives; that click is left to activate the layer's window,
+// so that it does not also act.
+static void OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
+  int active = gtk_window_is_active(GTK_WINDOW(host->window));
+  if (active && ClickingClientArea(host)) return;
+  WmInputActivated(host->hwnd, active);
+}
+
 // The layer decides whether the window closes.
 static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
@@ -256,6 +282,7 @@ static void ConnectInput(GtkHostWindow* host) {
   static char uriList[] = "text/uri-list";
   static const GtkTargetEntry DROP_TARGETS[] = {{uriList, 0, 0}};
   g_signal_connect(host->window, "delete-event", G_CALLBACK(OnDelete), host);
+  g_signal_connect(host->window, "notify::is-active", G_CALLBACK(OnActiveChanged), host);
   g_signal_connect(host->window, "key-press-event", G_CALLBACK(OnKey), host);
   g_signal_connect(host->window, "key-release-event", G_CALLBACK(OnKey), host);
   gtk_drag_dest_set(host->window, GTK_DEST_DEFAULT_ALL, DROP_TARGETS, 1, GDK_ACTION_COPY);
@@ -337,6 +364,12 @@ void HostWindowGeometryChanged(HWND hwnd) {
 void HostWindowTitleChanged(HWND hwnd, const char* title) {
   const GtkHostWindow* host = HostGtkFind(hwnd);
   if (host != nullptr) SetTitle(host, title);
+}
+
+void HostActivateWindow(HWND hwnd) {
+  const GtkHostWindow* host = HostGtkFind(hwnd);
+  if (host != nullptr)
+    gtk_window_present_with_time(GTK_WINDOW(host->window), gtk_get_current_event_time());
 }
 
 void HostWindowMenuChanged(HWND hwnd) {

@@ -24,6 +24,7 @@ void HostWindowDestroyed(HWND) {}
 void HostWindowShown(HWND, int) {}
 void HostWindowGeometryChanged(HWND) {}
 void HostWindowTitleChanged(HWND, const char*) {}
+void HostActivateWindow(HWND) {}
 void HostWindowMenuChanged(HWND) {}
 void HostSurfaceChanged(HWND, const RECT*) {}
 
@@ -96,6 +97,8 @@ void HeadlessMouseButton(HWND hwnd, int rightButton, uint32_t timeMs) {
   WmInputMouseButton(hwnd, rightButton, 1, 0, 0, timeMs);
   WmInputMouseButton(hwnd, rightButton, 0, 0, 0, timeMs);
 }
+
+void HeadlessActivate(HWND hwnd, int active) { WmInputActivated(hwnd, active); }
 
 void HeadlessMouseWheel(HWND hwnd, int delta) { WmInputMouseWheel(hwnd, delta, 0, 0); }
 

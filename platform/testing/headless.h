@@ -19,8 +19,10 @@ int HeadlessQuitPosted(int* exitCode);
 // A press of the left (rightButton 0) or right button at client (0, 0) at time timeMs and its
 // release, queued. The press is WM_xBUTTONDOWN, or WM_xBUTTONDBLCLK when the class has
 // CS_DBLCLKS and the previous press of that button was within 500 ms (a third press is a plain
-// press again).
+// press again). A press on a window that is not the active one is first WM_MOUSEACTIVATE.
 void HeadlessMouseButton(HWND hwnd, int rightButton, uint32_t timeMs);
+// Another program's window became the active one (active 0), or this one did (1).
+void HeadlessActivate(HWND hwnd, int active);
 // The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user) with the cursor
 // at client (0, 0): WM_MOUSEWHEEL queued.
 void HeadlessMouseWheel(HWND hwnd, int delta);

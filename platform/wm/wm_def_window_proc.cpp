@@ -1,5 +1,6 @@
 // The default handling of the messages the system passes on: erase with the class brush,
-// WM_CLOSE destroys, WM_PAINT validates, WM_SETTEXT keeps the title.
+// WM_CLOSE destroys, WM_PAINT validates, WM_SETTEXT keeps the title, a click activates the window
+// it lands on.
 #include "platform/wm/wm_internal.h"
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -21,6 +22,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (BeginPaint(hwnd, &paint) != nullptr) EndPaint(hwnd, &paint);
       return 0;
     }
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
     case WM_SETTEXT:
       return WmStoreTitle(hwnd, reinterpret_cast<const char*>(lParam));
     default:

@@ -1,5 +1,6 @@
 // User input from the host as the Win32 messages it brings: buttons (with double clicks for
-// CS_DBLCLKS classes), the wheel, keys with their repeat flag, drops, menu commands, close, resize.
+// CS_DBLCLKS classes, WM_MOUSEACTIVATE first on an inactive window), activation, the wheel, keys
+// with their repeat flag, drops, menu commands, close, resize.
 #include <stdlib.h>
 
 #include "platform/host/host.h"
@@ -42,6 +43,20 @@ static int IsDoubleClick(HWND hwnd, int rightButton, int x, int y, uint32_t time
          abs(y - lastPress.y) <= DOUBLE_CLICK_DISTANCE;
 }
 
+// A press on a window that is not the active one asks it first, as Windows does: the answer
+// activates it or not, and keeps the press or drops it. Returns 1 when the press goes on.
+static int MouseActivate(HWND hwnd, UINT message) {
+  if (GetActiveWindow() == hwnd) return 1;
+  LPARAM where = static_cast<LPARAM>((static_cast<uint32_t>(message) << 16) | HTCLIENT);
+  LRESULT answer = WmCallProc(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnd), where);
+  if (WmFindWindow(hwnd) == nullptr) return 0;
+  if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
+    WmSetActiveWindow(hwnd, 1);
+    HostActivateWindow(hwnd);
+  }
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+}
+
 void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, uint32_t timeMs) {
   const WmWindow* window = WmFindWindow(hwnd);
   if (window == nullptr) return;
@@ -64,8 +79,12 @@ void WmInputMouseButton(HWND hwnd, int rightButton, int pressed, int x, int y, u
     lastPress.timeMs = timeMs;
     lastPress.armed = 1;
   }
+  // A press that activation drops still counts for a double click, as on Windows.
+  if (!MouseActivate(hwnd, message)) return;
   WmPost(hwnd, message, rightButton ? MOUSE_KEY_RIGHT : MOUSE_KEY_LEFT, PointParam(x, y), timeMs);
 }
+
+void WmInputActivated(HWND hwnd, int active) { WmSetActiveWindow(hwnd, active); }
 
 void WmInputKey(HWND hwnd, UINT virtualKey, int pressed) {
   if (WmFindWindow(hwnd) == nullptr) return;

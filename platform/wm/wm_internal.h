@@ -37,6 +37,8 @@ WmWindow* WmFindWindow(HWND hwnd);
 WmWindow* WmFirstWindow(void);
 LRESULT WmCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void WmDestroyAllWindows(void);
+// Makes hwnd the active window (active 1), or no window active when it was hwnd (0).
+void WmSetActiveWindow(HWND hwnd, int active);
 // DefWindowProcA's WM_SETTEXT.
 LRESULT WmStoreTitle(HWND hwnd, const char* text);
 

@@ -1,5 +1,5 @@
-// Top-level windows: creation and destruction, showing, titles, and the client surface the
-// software GDI draws on.
+// Top-level windows: creation and destruction, showing and the active window, titles, and the
+// client surface the software GDI draws on.
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,6 +8,7 @@
 
 static WmWindow* windowList;  // oldest first
 static uintptr_t lastHandle;
+static HWND activeWindow;  // the window the keys go to; null when another program has them
 
 WmWindow* WmFindWindow(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
@@ -101,6 +102,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
   WmCallProc(hwnd, WM_DESTROY, 0, 0);
   WmCallProc(hwnd, WM_NCDESTROY, 0, 0);
   int announced = window->announced;
+  if (activeWindow == hwnd) activeWindow = nullptr;
   Unlink(window);
   FreeWindow(window);
   WmDiscardMessages(hwnd);
@@ -125,6 +127,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
   int visible = cmdShow != SW_HIDE;
   if (visible == window->visible) return wasVisible;
   window->visible = visible;
+  // Shown as Windows shows a program's window at start, it becomes the active one.
+  if (visible && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWMINNOACTIVE &&
+      cmdShow != SW_SHOWNA) {
+    activeWindow = hwnd;
+  }
   if (visible) {
     // A window learns its client size before it is first shown, as on Windows.
     if (!window->sizeSent) {
@@ -136,6 +143,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
   }
   HostWindowShown(hwnd, visible);
   return wasVisible;
+}
+
+HWND WINAPI GetActiveWindow(void) { return activeWindow; }
+
+void WmSetActiveWindow(HWND hwnd, int active) {
+  if (active) {
+    if (WmFindWindow(hwnd) != nullptr) activeWindow = hwnd;
+  } else if (activeWindow == hwnd) {
+    activeWindow = nullptr;
+  }
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The desktop viewer's keys and wheel in Xvfb, driven with xdotool: back and forward over three
-# files with every key and the wheel, back over a file that fails, full screen entered and left
+# The desktop viewer's keys, clicks and wheel in Xvfb, driven with xdotool: the click that
+# activates the window does not step, a click on the active window does; back and forward over
+# three files with every key and the wheel, back over a file that fails, full screen entered and left
 # with F11, f and Escape and the window's size restored, Escape closing an open menu before it
 # quits, q quitting, and -h. Every wait is bounded.
 # Usage: keys_test.sh MORVANE-LOAD EGNTOOL
@@ -50,6 +51,31 @@ wheel_until() {
   wait_until 15 title_is "$main" "$2" ||
     fail "title after wheel button $1: $(xdotool getwindowname "$main"), not $2"
 }
+
+# ---- The click that brings the window back from another one only activates it ----------------
+# click_until TITLE: a left click in the client area, then the title must be TITLE.
+# Elsewhere than the activating click: the same place soon after would make a double click.
+click_until() {
+  xdotool mousemove --window "$main" 200 200 click 1
+  wait_until 15 title_is "$main" "$1" ||
+    fail "title after a click: $(xdotool getwindowname "$main"), not $1"
+}
+(exec "$viewer") >"$work/other.log" 2>&1 &
+source_pid=$!
+other=$(wait_window "Morvane Load")
+# Beside the viewer, not over it: both start at the screen's top-left corner.
+xdotool windowmove --sync "$other" 700 0
+xdotool windowfocus --sync "$main"
+xdotool windowfocus --sync "$other"
+xdotool mousemove --window "$main" 100 100 click 1
+# Had the click stepped, Space would show c.
+press_until "(2):[1/1]|$b" space
+click_until "(1):[1/1]|$c"
+kill "$source_pid"
+wait "$source_pid" || true
+source_pid=
+press_until "(2):[1/1]|$b" BackSpace
+press_until "(3):[1/1]|$a" Left
 
 # ---- Forward with Space and Right, back with Backspace and Left, and again with the others ------
 press_until "(2):[1/1]|$b" space

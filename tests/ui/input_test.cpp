@@ -181,6 +181,22 @@ TEST_F(InputTest, ADoubleClickStepsOnce) {
   }
 }
 
+// The click that brings the window back to the front only does that; the next one steps.
+TEST_F(InputTest, TheClickThatActivatesTheWindowDoesNotStep) {
+  std::string a = Egn("a.egn", PICTURE), b = Egn("b.egn", PICTURE), c = Egn("c.egn", PICTURE);
+  Drop({a, b, c});
+  EXPECT_EQ(Title(), "(3):[1/1]|" + c);
+  for (int rightButton : {0, 1}) {
+    SCOPED_TRACE(rightButton);
+    HeadlessActivate(hwnd, 0);
+    Click(rightButton);
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+    EXPECT_EQ(fileQueue.count, 2);
+  }
+  Click(0);
+  EXPECT_EQ(Title(), "(2):[1/1]|" + b);
+}
+
 TEST_F(InputTest, SaveKeysWithoutAPictureOpenNoDialogAndChangeNothing) {
   Click(0);
   EXPECT_EQ(Title(), "No Data");

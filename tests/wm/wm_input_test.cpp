@@ -1,5 +1,6 @@
-// Input as the host delivers it: double clicks only for CS_DBLCLKS classes, key repeats, menu
-// commands, the close box and the default handling that ends in DestroyWindow.
+// Input as the host delivers it: double clicks only for CS_DBLCLKS classes, WM_MOUSEACTIVATE
+// before a press on an inactive window, key repeats, menu commands, the close box and the default
+// handling that ends in DestroyWindow.
 #include "tests/wm/wm_fixture.h"
 
 TEST_F(WmTest, DoubleClicksOnlyForDblClkClasses) {
@@ -47,6 +48,56 @@ TEST_F(WmTest, EachPressIsFollowedByItsRelease) {
   HeadlessPump();
   EXPECT_EQ(Take({WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}),
             (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}));
+}
+
+// A press on a window that another program's window left inactive is asked about first: the
+// answer activates it or not and keeps or drops that press; once active, presses come as they are.
+TEST_F(WmTest, APressOnAnInactiveWindowIsAskedAboutFirst) {
+  struct Case {
+    const char* name;
+    LRESULT answer;  // 0: DefWindowProcA's
+    int activates;
+    std::vector<UINT> first;  // what the first press brings
+  } cases[] = {
+      {"default", 0, 1, {WM_MOUSEACTIVATE, WM_RBUTTONDOWN, WM_RBUTTONUP}},
+      {"activate and eat", MA_ACTIVATEANDEAT, 1, {WM_MOUSEACTIVATE, WM_RBUTTONUP}},
+      {"no activate", MA_NOACTIVATE, 0, {WM_MOUSEACTIVATE, WM_RBUTTONDOWN, WM_RBUTTONUP}},
+      {"no activate and eat", MA_NOACTIVATEANDEAT, 0, {WM_MOUSEACTIVATE, WM_RBUTTONUP}},
+  };
+  const std::vector<UINT> mouse = {WM_MOUSEACTIVATE, WM_RBUTTONDOWN, WM_RBUTTONUP};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Register(0, nullptr, nullptr);
+    HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 200, 200);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+    HeadlessMouseButton(hwnd, 1, 1000);
+    HeadlessPump();
+    EXPECT_EQ(Take(mouse), (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    LRESULT answer = c.answer;
+    wmHook = [answer](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+      *result = answer;
+      return message == WM_MOUSEACTIVATE && answer != 0;
+    };
+    HeadlessActivate(hwnd, 0);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    HeadlessMouseButton(hwnd, 1, 2000);
+    HeadlessPump();
+    std::vector<LoggedMessage> asked;
+    for (const LoggedMessage& logged : wmLog)
+      if (logged.message == WM_MOUSEACTIVATE) asked.push_back(logged);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].wParam, reinterpret_cast<WPARAM>(hwnd));
+    EXPECT_EQ(asked[0].lParam, static_cast<LPARAM>((WM_RBUTTONDOWN << 16) | HTCLIENT));
+    EXPECT_EQ(Take(mouse), c.first);
+    EXPECT_EQ(GetActiveWindow(), c.activates ? hwnd : nullptr);
+    HeadlessMouseButton(hwnd, 1, 3000);
+    HeadlessPump();
+    std::vector<UINT> second =
+        c.activates ? std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP} : c.first;
+    EXPECT_EQ(Take(mouse), second);
+    HeadlessReset();
+  }
 }
 
 TEST_F(WmTest, DefWindowProcIgnoresDoubleClicks) {
