@@ -285,6 +285,34 @@ static inline int EGNpassStretch(const unsigned char* text, size_t here, const E
   return 1;
 }
 
+// The walk of a chain for the one window wanted, where the bytes here repeat no pattern: every
+// entry within the window is tried, and only that window's match is kept.
+static void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry, const uint32_t* links,
+                       size_t linkMask, int window, size_t left) {
+  const unsigned char* at = matcher->text + here;
+  const size_t reach = EGNwindowSize(window);
+  const size_t limit = EGNwindowLimit(matcher, window, left);
+  const size_t enough = limit < MATCH_NICE ? limit : MATCH_NICE;
+  size_t best = matcher->found[window].length;
+  size_t offset = matcher->found[window].offset;
+  for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
+    const size_t distance = EGNchainDistance(here, entry);
+    if (distance > reach) break;
+    const unsigned char* from = at - distance;
+    if (from[best] == at[best]) {
+      const size_t length = EGNmatchLength(from, at, limit);
+      if (length > best) {
+        best = length;
+        offset = distance;
+        if (best >= enough) break;
+      }
+    }
+    entry = links[(here - distance) & linkMask];
+  }
+  matcher->found[window].length = best;
+  matcher->found[window].offset = offset;
+}
+
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   EGNmatch* found = matcher->found;
   const unsigned char* text = matcher->text;
@@ -323,12 +351,17 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
         text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->pairCap, left);
     // No count of steps here: the window holds no more than 63 positions.
     size_t passed = 0;
+    if (repeat.period == 0 && matcher->pairFirst == pairLast) {
+      EGNwalkOne(matcher, here, entry, matcher->pairPrevious, MATCH_PAIR_WINDOW, pairLast, left);
+      entry = 0;
+    }
     while (entry != 0) {
       const size_t distance = EGNchainDistance(here, entry);
       if (distance > reach) break;
       size_t start = here - distance;
       size_t next = start;
-      if (EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
+      if (repeat.period == 0 ||
+          EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
         const int top = EGNoffsetWindow(here - start);
         if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
                           left) &&
@@ -353,6 +386,10 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
     uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
     const EGNrepeat repeat = EGNrepeatAt(
         text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->hashCap, left);
+    if (repeat.period == 0 && matcher->hashFirst == hashLast) {
+      EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, hashLast, left);
+      entry = 0;
+    }
     // The chains are ordered newest first; an entry of previous is overwritten only by a position
     // a whole largest window later, so every link read within the window is current.
     for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
@@ -360,7 +397,8 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
       if (distance > reach) break;
       size_t start = here - distance;
       size_t next = start;
-      if (!EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
+      if (repeat.period != 0 &&
+          !EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
                           &steps)) {
         entry = matcher->previous[next & MATCH_ZEROS];
         continue;
