@@ -10,9 +10,10 @@
 #include "egn/pack/pack_parse.h"
 
 // Inputs up to CHOICE_WHOLE bytes are costed whole; larger ones on CHOICE_SAMPLES blocks of
-// 1/CHOICE_FRACTION of the input in all, never less than CHOICE_WHOLE. Each block starts with the
-// bytes before it as history, so its matches are those of the whole input.
-static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 64, CHOICE_FRACTION = 16;
+// 1/CHOICE_FRACTION of the input in all, never less than CHOICE_LEAST (blocks of 256 bytes). Each
+// block starts with the bytes before it as history, so its matches are those of the whole input.
+static const size_t CHOICE_WHOLE = 64 * 1024, CHOICE_SAMPLES = 64, CHOICE_FRACTION = 16,
+                    CHOICE_LEAST = 16 * 1024;
 
 int EGNchooseSet(const unsigned char* data, size_t length, int* set, uint32_t* trace, int* traced) {
   EGNmatcher matcher;
@@ -39,7 +40,7 @@ int EGNchooseSet(const unsigned char* data, size_t length, int* set, uint32_t* t
         costs[candidate] = EGNpathFinish(&paths[candidate], matcher.text + MATCH_ZEROS, length);
     } else {
       size_t sampled =
-          length / CHOICE_FRACTION < CHOICE_WHOLE ? CHOICE_WHOLE : length / CHOICE_FRACTION;
+          length / CHOICE_FRACTION < CHOICE_LEAST ? CHOICE_LEAST : length / CHOICE_FRACTION;
       const size_t block = sampled / CHOICE_SAMPLES;
       const size_t stride = length / CHOICE_SAMPLES;
       // Each block at a place of its own within its stride, so that the samples do not all fall
