@@ -299,6 +299,24 @@ static void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry, const u
     const size_t distance = EGNchainDistance(here, entry);
     if (distance > reach) break;
     const unsigned char* from = at - distance;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Most candidates differ within their first 8 bytes: their length is taken without a branch
+    // on the data.
+    if (limit >= 8) {
+      uint64_t x;
+      uint64_t y;
+      memcpy(&x, from, 8);
+      memcpy(&y, at, 8);
+      if (x != y) {
+        const size_t length = static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
+        const int longer = length > best;
+        best = longer ? length : best;
+        offset = longer ? distance : offset;
+        entry = links[(here - distance) & linkMask];
+        continue;
+      }
+    }
+#endif
     if (from[best] == at[best]) {
       const size_t length = EGNmatchLength(from, at, limit);
       if (length > best) {
