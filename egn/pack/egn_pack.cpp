@@ -19,11 +19,7 @@ static int EGNparseData(const unsigned char* data, size_t length, int set, EGNpa
   } else {
     EGNpath path;
     ok = EGNpathInit(&path, set, trace);
-    if (ok) {
-      for (size_t position = 0; position < length; position++)
-        EGNpathStep(&path, 1, position, EGNmatcherFind(&matcher, position));
-      EGNpathFinish(&path, matcher.text + MATCH_ZEROS, length);
-    }
+    if (ok) EGNparseOptimal(&matcher, &path, length);
     EGNpathFree(&path);
   }
   EGNmatcherFree(&matcher);

@@ -287,8 +287,8 @@ static inline int EGNpassStretch(const unsigned char* text, size_t here, const E
 
 // The walk of a chain for the one window wanted, where the bytes here repeat no pattern: every
 // entry within the window is tried, and only that window's match is kept.
-static void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry, const uint32_t* links,
-                       size_t linkMask, int window, size_t left) {
+static inline void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry,
+                              const uint32_t* links, size_t linkMask, int window, size_t left) {
   const unsigned char* at = matcher->text + here;
   const size_t reach = EGNwindowSize(window);
   const size_t limit = EGNwindowLimit(matcher, window, left);

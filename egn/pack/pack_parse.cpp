@@ -100,6 +100,12 @@ uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) 
   return best;
 }
 
+void EGNparseOptimal(EGNmatcher* matcher, EGNpath* path, size_t length) {
+  for (size_t position = 0; position < length; position++)
+    EGNpathAdvance(path, position, EGNmatcherFind(matcher, position));
+  EGNpathFinish(path, matcher->text + MATCH_ZEROS, length);
+}
+
 void EGNparseGreedy(EGNmatcher* matcher, int set, size_t length, uint32_t* trace) {
   const int window = EGNmatchWindow(set);
   const size_t minLength = static_cast<size_t>(EGN_PARAMETER_SETS[set].minLength);

@@ -57,6 +57,10 @@ void EGNpathStep(EGNpath* paths, int count, size_t position, const EGNmatch* fou
 // the path's cost in bits.
 uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length);
 
+// The optimal parse of length bytes of data by path, whose trace it fills: the matches of every
+// position in turn taken into the path, and the path ended.
+void EGNparseOptimal(EGNmatcher* matcher, EGNpath* path, size_t length);
+
 // The greedy parse: the longest match at each position, a literal where there is none.
 void EGNparseGreedy(EGNmatcher* matcher, int set, size_t length, uint32_t* trace);
 
