@@ -3,7 +3,8 @@
 # gdk-pixbuf-query-loaders beside the system's loaders, with the EGN MIME type in a MIME database.
 # Through that cache, GdkPixbuf.Pixbuf.new_from_file gives every picture of the BMP suite as
 # egntool converts it, gdk-pixbuf-thumbnailer makes EGN thumbnails of the size asked for, and
-# gdk-pixbuf-csource (a plain gdk-pixbuf program in C) opens EGN files.
+# gdk-pixbuf-csource (a plain gdk-pixbuf program in C) opens EGN files; a thumbnail of a picture of
+# 268 million pixels costs the thumbnail's memory.
 # Usage: pixbuf_test.sh MODULE EGNTOOL MIME-XML BMPSUITE-DIR PYTHON
 set -euo pipefail
 module=$1 egntool=$2 mime_xml=$3 suite=$4 python=$5
@@ -38,6 +39,24 @@ for kind in 24 8; do
   awk -v d="$difference" 'BEGIN { exit !(d < 0.05) }' ||
     fail "the thumbnail of logo$kind is not the picture (RMSE $difference)"
 done
+
+# A 4-bit run-length picture of 268,435,456 x 1 pixels whose runs end at once: a BMP of 120 bytes
+# whose pixbuf would take 768 MiB. A thumbnail of it costs the thumbnail, under an address space
+# no larger than the thumbnailer needs for itself.
+"$python" - "$work/wide.bmp" <<'PY'
+import struct, sys
+width, colours, runs = 1 << 28, 16, bytes([0, 1])
+offset = 14 + 40 + colours * 4
+header = struct.pack('<2sIHHIIiiHHIIiiII', b'BM', offset + len(runs), 0, 0, offset, 40, width, 1,
+                     1, 4, 2, len(runs), 0, 0, colours, 0)
+palette = b''.join(bytes([i * 16, i * 16, i * 16, 0]) for i in range(colours))
+open(sys.argv[1], 'wb').write(header + palette + runs)
+PY
+"$egntool" pack -q "$work/wide.bmp" || fail "egntool pack failed on the wide picture"
+( ulimit -v 524288 && exec gdk-pixbuf-thumbnailer -s 128 "$work/wide.EGN" "$work/wide.png" ) \
+  2>"$work/wide.log" || fail "no thumbnail of the wide picture: $(cat "$work/wide.log")"
+[ "$(identify -format '%wx%h' "$work/wide.png")" = "128x1" ] ||
+  fail "the wide picture's thumbnail is $(identify -format '%wx%h' "$work/wide.png")"
 
 # A C program of gdk-pixbuf's own, which opens its argument with gdk_pixbuf_new_from_file.
 gdk-pixbuf-csource --raw --name=logo "$work/logo24.EGN" >"$work/logo.c" 2>"$work/csource.log" ||

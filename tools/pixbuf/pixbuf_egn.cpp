@@ -11,6 +11,7 @@
 #include "egn/egn_load.h"
 #include "egn/egn_read.h"
 #include "surface/picture_rows.h"
+#include "surface/picture_shrink.h"
 #include "tools/egntool/picture_load.h"
 
 const char PIXBUF_EGN_FILE_NAME[] = "The file";
@@ -139,30 +140,66 @@ int PixbufEgnFeed(PixbufEgnLoad* load, const unsigned char* bytes, size_t size, 
   return 1;
 }
 
-// The picture as an RGB pixbuf, handed to the callbacks. Returns 1, or 0 with *error set.
+// Copies count pixels of 3 bytes from blue, green, red to red, green, blue; bgr may be rgb.
+static void PixbufEgnSwapToRgb(const unsigned char* bgr, size_t count, guchar* rgb) {
+  for (size_t i = 0; i < count; i++, bgr += 3, rgb += 3) {
+    unsigned char blue = bgr[0];
+    rgb[0] = bgr[2];
+    rgb[1] = bgr[1];
+    rgb[2] = blue;
+  }
+}
+
+// Fills pixbuf, of the picture's size, with its rows.
+static void PixbufEgnFillWhole(const ZBimage& image, GdkPixbuf* pixbuf) {
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  size_t rowstride = static_cast<size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+  for (int32_t y = 0; y < image.height; y++) {
+    guchar* row = pixels + static_cast<size_t>(y) * rowstride;
+    PictureRunBgr(image, static_cast<uint32_t>(y), 0, static_cast<uint32_t>(image.width), row);
+    PixbufEgnSwapToRgb(row, static_cast<size_t>(image.width), row);
+  }
+}
+
+// Fills pixbuf, smaller than the picture, with the picture shrunk by area averaging. Returns 0
+// when the memory cannot be had.
+static int PixbufEgnFillShrunk(const ZBimage& image, GdkPixbuf* pixbuf) {
+  uint32_t width = static_cast<uint32_t>(gdk_pixbuf_get_width(pixbuf));
+  uint32_t height = static_cast<uint32_t>(gdk_pixbuf_get_height(pixbuf));
+  BoxScaler scaler;
+  if (!PictureShrink(image, width, height, &scaler)) return 0;
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  size_t rowstride = static_cast<size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+  for (uint32_t y = 0; y < height; y++) {
+    PixbufEgnSwapToRgb(scaler.pixels + static_cast<size_t>(y) * width * 3, width,
+                       pixels + static_cast<size_t>(y) * rowstride);
+  }
+  BoxScaleEnd(&scaler);
+  return 1;
+}
+
+// The picture as an RGB pixbuf, handed to the callbacks. A size asked for that is smaller on
+// both sides (a thumbnail) is made here, so that a thumbnail costs its own size whatever the
+// picture's, which a few bytes of runs can make gigapixels; any other size gets the picture at
+// its own, for gdk-pixbuf to scale. Returns 1, or 0 with *error set.
 static int PixbufEgnHandOn(const PixbufEgnLoad& load, const ZBimage& image, GError** error) {
   int width = image.width, height = image.height;
   if (load.sizeFunc != nullptr) {
     load.sizeFunc(&width, &height, load.userData);
     if (width == 0 || height == 0) return 1;  // only the size was wanted
   }
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
+  int shrunk = width > 0 && height > 0 && width <= image.width && height <= image.height &&
+               (width < image.width || height < image.height);
+  if (!shrunk) width = image.width, height = image.height;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
   if (pixbuf == nullptr) return PixbufEgnRefuseMemory(error);
+  if (shrunk && !PixbufEgnFillShrunk(image, pixbuf)) {
+    g_object_unref(pixbuf);
+    return PixbufEgnRefuseMemory(error);
+  }
+  if (!shrunk) PixbufEgnFillWhole(image, pixbuf);
   if (load.preparedFunc != nullptr) load.preparedFunc(pixbuf, nullptr, load.userData);
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  size_t rowstride = static_cast<size_t>(gdk_pixbuf_get_rowstride(pixbuf));
-  for (int32_t y = 0; y < image.height; y++) {
-    guchar* row = pixels + static_cast<size_t>(y) * rowstride;
-    PictureRunBgr(image, static_cast<uint32_t>(y), 0, static_cast<uint32_t>(image.width), row);
-    for (int32_t x = 0; x < image.width; x++, row += 3) {
-      guchar blue = row[0];
-      row[0] = row[2];
-      row[2] = blue;
-    }
-  }
-  if (load.updatedFunc != nullptr) {
-    load.updatedFunc(pixbuf, 0, 0, image.width, image.height, load.userData);
-  }
+  if (load.updatedFunc != nullptr) load.updatedFunc(pixbuf, 0, 0, width, height, load.userData);
   g_object_unref(pixbuf);
   return 1;
 }

@@ -43,7 +43,8 @@ void PixbufEgnBegin(PixbufEgnLoad* load, GdkPixbufModuleSizeFunc sizeFunc,
 // *error set and the load marked refused.
 int PixbufEgnFeed(PixbufEgnLoad* load, const unsigned char* bytes, size_t size, GError** error);
 // Loads the picture from the bytes taken, announces its size (a size callback that asks for
-// 0 x 0 wants only that) and hands the pixbuf to the prepared and updated callbacks. Frees what
+// 0 x 0 wants only that; one that asks for a size smaller on both sides gets the picture shrunk
+// to it) and hands the pixbuf to the prepared and updated callbacks. Frees what
 // the load holds, whatever the result. Returns 1, or 0 with *error set to the system's text; 0
 // at once, with nothing set, for a load already refused.
 int PixbufEgnFinish(PixbufEgnLoad* load, GError** error);
