@@ -15,8 +15,8 @@ int ComposeText(char* buffer, size_t bufferSize, const char* format, ...)
 // Copies at most length bytes of text into buffer, cut the same way. Returns 1 when it all fitted.
 int CopyTextPart(char* buffer, size_t bufferSize, const char* text, size_t length);
 
-// The byte length of the character at text (a byte that starts no whole character is one of its
-// own); 0 at the end of the text.
+// The byte length of the character at text (under UTF-8 one well formed, base/utf8.h; a byte that
+// starts no whole character is one of its own); 0 at the end of the text.
 size_t CharacterLength(const char* text);
 
 // The length of the longest prefix of text's first length bytes that ends on a character boundary.

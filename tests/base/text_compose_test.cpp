@@ -36,6 +36,8 @@ const BoundaryCase BOUNDARY_CASES[] = {
     {0, "x" SMILE, 5, 5},
     {0, "\x80\x80\x80\x80\x80", 5, 5},  // stray continuation bytes stay, byte by byte
     {0, "a\xFF", 2, 2},                 // neither is a first byte: a byte of its own
+    {0, "a\xE0\x80", 3, 3},  // the start of an overlong form is no character: bytes of their own
+    {0, "a\xED\xA0", 3, 3},  // nor is the start of a surrogate
     {0,
      "\x95\x5C"
      "ab",
@@ -81,6 +83,9 @@ const LengthCase LENGTH_CASES[] = {
      "a",
      1},
     {0, HYO, 1},
+    {0, "\xE0\x80\x80", 1},      // overlong: bytes of their own
+    {0, "\xED\xA0\x80", 1},      // a surrogate
+    {0, "\xF4\x90\x80\x80", 1},  // past U+10FFFF
     {1, HYO "a", 2},
     {1, "\x95", 1},  // a lead byte before the end
     {1, "\xA0", 1},

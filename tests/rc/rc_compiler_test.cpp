@@ -74,6 +74,10 @@ TEST_F(RcCompilerTest, RefusesWhatItDoesNotKnow) {
        "3: non-ASCII text needs #pragma code_page(65001)"},
       {"#pragma code_page(65001)\nM MENU\nBEGIN\n MENUITEM \"\xE8\xA1\", 1\nEND\n",
        "4: text is not valid UTF-8"},
+      {"#pragma code_page(65001)\nM MENU\nBEGIN\n MENUITEM \"\xED\xA0\x80\", 1\nEND\n",
+       "4: text is not valid UTF-8"},  // a surrogate
+      {"#pragma code_page(65001)\nM MENU\nBEGIN\n MENUITEM \"\xE0\x81\x81\", 1\nEND\n",
+       "4: text is not valid UTF-8"},  // an overlong form
       {"#pragma code_page(932)\n", "1: only code page 65001 (UTF-8) is supported"},
       {"#include \"missing.h\"\n", "1: cannot read"},
       {"#include <resource.h>\n", "1: directive #include is not supported"},

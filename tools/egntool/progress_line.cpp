@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "base/utf8.h"
+
 static const char PROGRESS_ELLIPSIS[] = "...";
 
 struct ProgressChar {
@@ -26,20 +28,14 @@ static int ProgressIsWide(uint32_t c) {
   return 0;
 }
 
-// Splits text into characters: whole UTF-8 sequences, and single bytes for anything else.
+// Splits text into characters: well-formed UTF-8 characters, and single bytes for anything else.
 static std::vector<ProgressChar> ProgressChars(const std::string& text) {
   std::vector<ProgressChar> chars;
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (size_t k = 1; k < length; k++) {
-      unsigned char next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-      if ((next & 0xC0) != 0x80) length = 1;
-      code = code << 6 | (next & 0x3Fu);
-    }
-    if (length == 1) code = lead;
+    uint32_t code = static_cast<unsigned char>(text[i]);
+    size_t length = Utf8CharacterLength(text.data() + i, text.size() - i, &code);
+    if (length == 0) length = 1;
     ProgressChar c = {text.substr(i, length), 1};
     if (code < 0x20 || code == 0x7F) {
       c.bytes = "?";

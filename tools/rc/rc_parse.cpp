@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/file_read.h"
+#include "base/utf8.h"
 #include "platform/wm/resource_table.h"
 #include "tools/rc/ico_decode.h"
 #include "tools/rc/rc_lexer.h"
@@ -58,16 +59,8 @@ static int IsMemoryOption(const RcToken* token) {
 static int IsValidUtf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = c < 0x80             ? 1
-                    : (c & 0xE0) == 0xC0 ? 2
-                    : (c & 0xF0) == 0xE0 ? 3
-                    : (c & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (length == 0 || c == 0xC0 || c == 0xC1 || c > 0xF4 || length > text.size() - i) return 0;
-    for (size_t k = 1; k < length; k++) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    }
+    size_t length = Utf8CharacterLength(text.data() + i, text.size() - i, nullptr);
+    if (length == 0) return 0;
     i += length;
   }
   return 1;
