@@ -1,8 +1,6 @@
 // EGNexpand against the byte-at-a-time reference decoder on many generated streams of every set:
 // same result code, same output, nothing written past size + 16, nothing read past the stream.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include <algorithm>
 #include <random>
@@ -11,6 +9,7 @@
 
 #include "egn/codec/egn_format.h"
 #include "tests/reference/reference_expand.h"
+#include "tests/support/expand_guarded.h"
 #include "tests/support/packed_egn.h"
 
 namespace {
@@ -119,30 +118,6 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
   g.produced = produced;
   if (kind.cutShort) g.stream.resize(Next(random) % (g.stream.size() + 1));
   return g;
-}
-
-enum { CANARY_BYTES = 64, CANARY = 0xA5 };
-
-// Expands from a heap copy of exactly the stream's length into size + 16 bytes followed by a
-// canary, checks the canary and hands back the first size bytes. Returns the result code.
-int ExpandGuarded(const std::vector<unsigned char>& stream, uint32_t size, int set,
-                  std::vector<unsigned char>* output) {
-  unsigned char* input = static_cast<unsigned char*>(malloc(stream.size() ? stream.size() : 1));
-  if (!stream.empty()) memcpy(input, stream.data(), stream.size());
-  size_t outLength = static_cast<size_t>(size) + EGN_SPARE_BYTES + CANARY_BYTES;
-  unsigned char* out = static_cast<unsigned char*>(malloc(outLength));
-  memset(out, CANARY, outLength);
-  int result = EGNexpand(input, stream.size(), out, size, set);
-  for (size_t i = static_cast<size_t>(size) + EGN_SPARE_BYTES; i < outLength; i++) {
-    if (out[i] != CANARY) {
-      ADD_FAILURE() << "written past size + 16 at " << i;
-      break;
-    }
-  }
-  output->assign(out, out + size);
-  free(out);
-  free(input);
-  return result;
 }
 
 // Checks result and output against the reference. Returns the reference's result code.

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "egn/codec/egn_format.h"
-#include "tests/egn/hex_bytes.h"
 #include "tests/reference/reference_expand.h"
+#include "tests/support/expand_guarded.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/packed_egn.h"
+#include "tests/support/random_bytes.h"
 
 namespace {
 
@@ -51,18 +53,6 @@ const ExpandCase EXPAND_CASES[] = {
     {"negative set", -2, 1, "80 41", 0, ""},
 };
 
-// Expands from a heap copy of exactly the stream's length into a buffer of exactly size + 16, so
-// the sanitizers see any access outside either.
-int ExpandExact(const std::vector<unsigned char>& stream, uint32_t size, int set,
-                std::vector<unsigned char>* out) {
-  std::vector<unsigned char> input(stream);
-  out->assign(static_cast<size_t>(size) + EGN_SPARE_BYTES, 0xEE);
-  int result =
-      EGNexpand(input.empty() ? nullptr : input.data(), input.size(), out->data(), size, set);
-  out->resize(size);
-  return result;
-}
-
 TEST(EgnExpand, WorkedExamplesAndChoices) {
   for (const ExpandCase& c : EXPAND_CASES) {
     int firstSet = c.set == EVERY_SET ? 0 : c.set;
@@ -70,7 +60,7 @@ TEST(EgnExpand, WorkedExamplesAndChoices) {
     for (int set = firstSet; set <= lastSet; set++) {
       SCOPED_TRACE(std::string(c.name) + ", set " + std::to_string(set));
       std::vector<unsigned char> out;
-      ASSERT_EQ(ExpandExact(HexBytes(c.stream), c.size, set, &out), c.result);
+      ASSERT_EQ(ExpandGuarded(HexBytes(c.stream), c.size, set, &out), c.result);
       if (c.result) {
         EXPECT_EQ(out, HexBytes(c.expected));
       }
@@ -94,12 +84,12 @@ TEST(EgnExpand, EverySetHasTheFormatsMatchLengths) {
     SCOPED_TRACE("set " + std::to_string(r.set));
     std::vector<unsigned char> out;
     // Match word FFFF, the longest match, then a literal, which lands right after it.
-    ASSERT_EQ(ExpandExact(HexBytes("40 FF FF 41"), r.maxLength + 1, r.set, &out), 1);
+    ASSERT_EQ(ExpandGuarded(HexBytes("40 FF FF 41"), r.maxLength + 1, r.set, &out), 1);
     std::vector<unsigned char> expected(r.maxLength, 0);
     expected.push_back(0x41);
     EXPECT_EQ(out, expected);
     // A literal, match word 0001 (offset 1, the shortest match), a literal.
-    ASSERT_EQ(ExpandExact(HexBytes("A0 41 00 01 42"), r.minLength + 2, r.set, &out), 1);
+    ASSERT_EQ(ExpandGuarded(HexBytes("A0 41 00 01 42"), r.minLength + 2, r.set, &out), 1);
     expected.assign(r.minLength + 1, 0x41);
     expected.push_back(0x42);
     EXPECT_EQ(out, expected);
@@ -120,20 +110,15 @@ const OverrunCase OVERRUN_CASES[] = {
 };
 
 TEST(EgnExpand, LastMatchIsCutAtTheBuffer) {
-  enum { CANARY = 64 };
   for (const OverrunCase& c : OVERRUN_CASES) {
     SCOPED_TRACE("set " + std::to_string(c.set) + " stream " + c.stream);
     std::vector<unsigned char> stream = HexBytes(c.stream);
     std::vector<unsigned char> exact;
-    ASSERT_EQ(ExpandExact(stream, c.size, c.set, &exact), 1);
+    ASSERT_EQ(ExpandGuarded(stream, c.size, c.set, &exact), 1);
     std::vector<unsigned char> reference;
     const EGNparameters p = EGN_PARAMETER_SETS[c.set];
     ASSERT_EQ(ReferenceExpand(stream, p.offsetBits, p.minLength, c.size, &reference), 1);
     EXPECT_EQ(exact, reference);
-    std::vector<unsigned char> guarded(c.size + EGN_SPARE_BYTES + CANARY, 0xA5);
-    ASSERT_EQ(EGNexpand(stream.data(), stream.size(), guarded.data(), c.size, c.set), 1);
-    for (size_t i = c.size + EGN_SPARE_BYTES; i < guarded.size(); i++)
-      ASSERT_EQ(guarded[i], 0xA5) << "at " << i;
   }
 }
 
@@ -156,11 +141,11 @@ TEST(EgnExpand, EveryPrefixOfAValidStreamIsRefused) {
     ASSERT_GE(file.size(), 4u);
     std::vector<unsigned char> stream(file.begin() + 4, file.end());
     std::vector<unsigned char> out;
-    ASSERT_EQ(ExpandExact(stream, static_cast<uint32_t>(data.size()), set, &out), 1);
+    ASSERT_EQ(ExpandGuarded(stream, static_cast<uint32_t>(data.size()), set, &out), 1);
     ASSERT_EQ(out, data);
     for (size_t cut = 0; cut < stream.size(); cut++) {
       std::vector<unsigned char> prefix(stream.begin(), stream.begin() + static_cast<long>(cut));
-      ASSERT_EQ(ExpandExact(prefix, static_cast<uint32_t>(data.size()), set, &out), 0)
+      ASSERT_EQ(ExpandGuarded(prefix, static_cast<uint32_t>(data.size()), set, &out), 0)
           << "set " << set << " prefix " << cut;
     }
   }
@@ -172,14 +157,13 @@ TEST(EgnExpand, AgreesWithTheReferenceOnRandomStreams) {
   int runOut = 0;
   for (int round = 0; round < 4000; round++) {
     int set = static_cast<int>(random() % EGN_SET_COUNT);
-    std::vector<unsigned char> stream(random() % 120);
-    for (unsigned char& byte : stream) byte = static_cast<unsigned char>(random());
+    std::vector<unsigned char> stream = RandomBytes(&random, random() % 120);
     uint32_t size = static_cast<uint32_t>(random() % 700);
     std::vector<unsigned char> out;
     std::vector<unsigned char> reference;
     const EGNparameters p = EGN_PARAMETER_SETS[set];
     int expected = ReferenceExpand(stream, p.offsetBits, p.minLength, size, &reference);
-    ASSERT_EQ(ExpandExact(stream, size, set, &out), expected) << "round " << round;
+    ASSERT_EQ(ExpandGuarded(stream, size, set, &out), expected) << "round " << round;
     if (expected) {
       ASSERT_EQ(out, reference) << "round " << round;
     }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "egn/codec/egn_format.h"
-#include "tests/egn/hex_bytes.h"
+#include "tests/support/expand_guarded.h"
+#include "tests/support/hex_bytes.h"
 
 namespace {
 
@@ -79,11 +80,11 @@ TEST(EgnHeader, WholeFilesExpand) {
     std::vector<unsigned char> file = HexBytes(w.file);
     EGNheader header = {};
     ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
-    std::vector<unsigned char> out(header.size + EGN_SPARE_BYTES);
-    ASSERT_EQ(EGNexpand(file.data() + header.streamOffset, file.size() - header.streamOffset,
-                        out.data(), header.size, header.set),
-              1);
-    out.resize(header.size);
+    std::vector<unsigned char> out;
+    ASSERT_EQ(
+        ExpandGuarded(std::vector<unsigned char>(file.begin() + header.streamOffset, file.end()),
+                      header.size, header.set, &out),
+        1);
     EXPECT_EQ(out, HexBytes(w.expected));
   }
 }

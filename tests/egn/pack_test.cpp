@@ -13,10 +13,12 @@
 
 #include "egn/codec/egn_format.h"
 #include "egn/pack/egn_pack.h"
-#include "tests/egn/hex_bytes.h"
 #include "tests/reference/reference_expand.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/expand_guarded.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/packed_egn.h"
+#include "tests/support/random_bytes.h"
 
 namespace {
 
@@ -32,11 +34,8 @@ void ExpectRoundTripOf(const std::vector<unsigned char>& data, std::vector<unsig
   ASSERT_EQ(header.size, data.size());
   std::vector<unsigned char> stream(file.begin() + static_cast<long>(header.streamOffset),
                                     file.end());
-  std::vector<unsigned char> out(data.size() + EGN_SPARE_BYTES);
-  ASSERT_EQ(EGNexpand(stream.empty() ? nullptr : stream.data(), stream.size(), out.data(),
-                      header.size, set),
-            1);
-  out.resize(data.size());
+  std::vector<unsigned char> out;
+  ASSERT_EQ(ExpandGuarded(stream, header.size, set, &out), 1);
   EXPECT_EQ(out, data);
   std::vector<unsigned char> reference;
   const EGNparameters p = EGN_PARAMETER_SETS[set];
@@ -86,13 +85,6 @@ std::vector<unsigned char> FlatAreas(size_t length) {
   return data;
 }
 
-std::vector<unsigned char> Noise(size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::vector<unsigned char> data(length);
-  for (unsigned char& byte : data) byte = static_cast<unsigned char>(random());
-  return data;
-}
-
 std::vector<unsigned char> TextLike(size_t length) {
   static const char* const words[] = {"the ",     "picture ",   "of ", "a ",
                                       "morvane ", "castle\r\n", "at ", "dusk. "};
@@ -109,12 +101,12 @@ std::vector<std::vector<unsigned char>> PackInputs() {
       {0x42},
       std::vector<unsigned char>(15, 0),
       std::vector<unsigned char>(16, 0x41),
-      Noise(17, 1),
-      Noise(15, 2),
-      Noise(16, 3),
+      RandomBytes(17, 1),
+      RandomBytes(15, 2),
+      RandomBytes(16, 3),
       Gradient(61, 23),
       FlatAreas(20000),
-      Noise(5000, 4),
+      RandomBytes(5000, 4),
       TextLike(9000),
   };
 }

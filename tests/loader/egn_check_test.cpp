@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "egn/egn_check.h"
-#include "tests/egn/hex_bytes.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/with_path.h"
 
 namespace {

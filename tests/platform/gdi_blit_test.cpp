@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -11,21 +10,11 @@
 
 #include "platform/testing/layer_testing.h"
 #include "tests/platform/dib_fixture.h"
+#include "tests/support/hex_bytes.h"
 
 namespace {
 
 const uint32_t SENTINEL = 0x00DEAD5A;
-
-std::vector<unsigned char> Hex(const char* text) {
-  std::vector<unsigned char> bytes;
-  unsigned value = 0;
-  int consumed = 0;
-  while (sscanf(text, " %2x%n", &value, &consumed) == 1) {
-    bytes.push_back(static_cast<unsigned char>(value));
-    text += consumed;
-  }
-  return bytes;
-}
 
 // Colour table entry i of the palette fixtures, and the pixel it shows as.
 RGBQUAD TableEntry(int i) {
@@ -152,7 +141,7 @@ TestBitmapInfo FormatInfo(const FormatCase& c, int32_t height) {
 TEST(GdiBitBlt, EveryFormatAndOrientationGivesTheExactPixels) {
   int before = PlatformLiveGdiObjects();
   for (const FormatCase& c : FORMAT_CASES) {
-    std::vector<unsigned char> rows = Hex(c.bottomUpRows);
+    std::vector<unsigned char> rows = HexBytes(c.bottomUpRows);
     size_t stride = rows.size() / 2;
     for (int topDown = 0; topDown <= 1; ++topDown) {
       SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
@@ -289,7 +278,7 @@ TEST(GdiBitBlt, OntoMemoryDibsOfOtherFormats) {
   TestBitmapInfo sourceInfo = MakeInfo(2, 1, 24, BI_RGB);
   TestDib source;
   ASSERT_TRUE(DibOpen(&source, &sourceInfo));
-  memcpy(source.bits, Hex("FF 00 00 40 80 C0").data(), 6);
+  memcpy(source.bits, HexBytes("FF 00 00 40 80 C0").data(), 6);
   const struct {
     const char* name;
     int bitCount;
@@ -315,7 +304,7 @@ TEST(GdiBitBlt, OntoMemoryDibsOfOtherFormats) {
     TestDib dest;
     ASSERT_TRUE(DibOpen(&dest, &info));
     EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, SRCCOPY));
-    std::vector<unsigned char> expected = Hex(c.expected);
+    std::vector<unsigned char> expected = HexBytes(c.expected);
     EXPECT_EQ(std::vector<unsigned char>(dest.bits, dest.bits + expected.size()), expected);
     DibClose(&dest);
   }
@@ -374,7 +363,7 @@ TEST(GdiFillRect, FillsMemoryDibsInTheirFormat) {
   RECT rect = {1, 0, 3, 1};  // the top row, which is stored last
   EXPECT_EQ(FillRect(dib.dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 1);
   EXPECT_EQ(std::vector<unsigned char>(dib.bits, dib.bits + 16),
-            Hex("55 55 55 55 55 55 55 55  55 55 FF 7F FF 7F 55 55"));
+            HexBytes("55 55 55 55 55 55 55 55  55 55 FF 7F FF 7F 55 55"));
   DibClose(&dib);
 }
 

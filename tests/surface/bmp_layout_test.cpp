@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "surface/bmp_layout.h"
-#include "tests/egn/hex_bytes.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/hex_bytes.h"
 
 namespace {
 

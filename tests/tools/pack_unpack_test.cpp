@@ -4,23 +4,15 @@
 
 #include <unistd.h>
 
-#include <random>
-
 #include "egn/pack/egn_pack.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
+#include "tests/support/random_bytes.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/with_path.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
-
-std::vector<unsigned char> RandomBytes(size_t length, unsigned seed) {
-  std::mt19937 random(seed);
-  std::vector<unsigned char> bytes(length);
-  for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random());
-  return bytes;
-}
 
 TEST(EgntoolPackUnpack, UnpackGivesBackWhatWasPacked) {
   ScratchFolder folder;

@@ -1,4 +1,4 @@
-// Hex text fixtures for the EGN tests.
+// Hex text fixtures for the suites.
 #pragma once
 
 #include <stdlib.h>
