@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,32 +152,14 @@ TEST(ConvertPng, EveryKindHoldsThePixelsOfTheBmpOutput) {
 
 // One row of 16-bit pixels, 5-5-5 (BI_RGB) or 5-6-5 (BI_BITFIELDS), as a BMP file image.
 std::vector<unsigned char> Row16Bmp(const std::vector<uint16_t>& pixels, int is565) {
-  uint32_t masksSize = is565 ? 12 : 0;
-  uint32_t stride = (static_cast<uint32_t>(pixels.size()) * 2 + 3) / 4 * 4;
-  uint32_t offBits = 54 + masksSize;
-  std::vector<unsigned char> bmp;
-  auto le = [&bmp](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; i++) bmp.push_back(static_cast<unsigned char>(value >> (8 * i)));
-  };
-  le('B' | 'M' << 8, 2);
-  le(offBits + stride, 4);
-  le(0, 4);
-  le(offBits, 4);
-  le(40, 4);
-  le(static_cast<uint32_t>(pixels.size()), 4);
-  le(1, 4);
-  le(1, 2);
-  le(16, 2);
-  le(is565 ? 3 : 0, 4);
-  le(stride, 4);
-  bmp.insert(bmp.end(), 16, 0);  // resolution, colours used and important: none
-  if (is565) {
-    le(0xF800, 4);
-    le(0x07E0, 4);
-    le(0x001F, 4);
+  BmpFixture fixture = BuildBmp(
+      {40, static_cast<int32_t>(pixels.size()), 1, 16, is565 ? 3u : 0u, {0xF800, 0x07E0, 0x001F}});
+  std::vector<unsigned char>& bmp = fixture.bytes;
+  std::fill(bmp.begin() + static_cast<long>(fixture.pixelOffset), bmp.end(), 0);
+  for (size_t i = 0; i < pixels.size(); i++) {
+    bmp[fixture.pixelOffset + 2 * i] = static_cast<unsigned char>(pixels[i]);
+    bmp[fixture.pixelOffset + 2 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);
   }
-  for (uint16_t pixel : pixels) le(pixel, 2);
-  bmp.resize(offBits + stride, 0);
   return bmp;
 }
 

@@ -2,18 +2,15 @@
 // packed from them.
 #include "tests/ui/test_pictures.h"
 
+#include <algorithm>
+
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/packed_egn.h"
 #include "tests/support/scratch_folder.h"
 
 static int PaletteSize(const TestPicture& picture) {
   if (picture.bitCount > 8) return 0;
   return 1 << picture.bitCount;
-}
-
-// The colour table a BMP file holds: 2-bit images, like 4-bit ones, bring 16 entries.
-static int ColourTableSize(const TestPicture& picture) {
-  if (picture.bitCount > 8) return 0;
-  return picture.bitCount == 8 ? 256 : 16;
 }
 
 // Palette entry i: colours far apart so a wrong index shows.
@@ -87,35 +84,23 @@ static void Put32(std::vector<unsigned char>& out, size_t at, uint32_t value) {
     out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// The file as BuildBmp lays it out (the suites' one BMP builder), with the picture's own colour
+// table and pixels.
 std::vector<unsigned char> TestPictureBmp(const TestPicture& picture) {
-  int colours = ColourTableSize(picture);
-  int masks = picture.bitCount == 16 && picture.bitfields565 ? 3 : 0;
-  size_t stride = static_cast<size_t>((picture.width * picture.bitCount + 31) / 32 * 4);
-  size_t pixelOffset = 54 + 4 * static_cast<size_t>(colours + masks);
-  size_t size = pixelOffset + stride * static_cast<size_t>(picture.height);
-  std::vector<unsigned char> out(size, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 2, static_cast<uint32_t>(size));
-  Put32(out, 10, static_cast<uint32_t>(pixelOffset));
-  Put32(out, 14, 40);
-  Put32(out, 18, static_cast<uint32_t>(picture.width));
-  Put32(out, 22, static_cast<uint32_t>(picture.topDown ? -picture.height : picture.height));
-  out[26] = 1;
-  out[28] = static_cast<unsigned char>(picture.bitCount);
-  Put32(out, 30, masks ? 3 : 0);
-  Put32(out, 34, static_cast<uint32_t>(stride * static_cast<size_t>(picture.height)));
-  Put32(out, 46, static_cast<uint32_t>(colours));
-  if (masks) {
-    Put32(out, 54, 0xF800);
-    Put32(out, 58, 0x07E0);
-    Put32(out, 62, 0x001F);
-  }
-  for (int i = 0; i < colours; i++)
-    Put32(out, 54 + 4 * static_cast<size_t>(i), EntryColour(picture, i));
+  int is565 = picture.bitCount == 16 && picture.bitfields565;
+  BmpFixture fixture = BuildBmp({40,
+                                 picture.width,
+                                 picture.topDown ? -picture.height : picture.height,
+                                 static_cast<uint16_t>(picture.bitCount),
+                                 is565 ? 3u : 0u,
+                                 {0xF800, 0x07E0, 0x001F}});
+  std::vector<unsigned char>& out = fixture.bytes;
+  for (int i = 0; i < fixture.colourCount; i++)
+    Put32(out, fixture.colourOffset + 4 * static_cast<size_t>(i), EntryColour(picture, i));
+  std::fill(out.begin() + static_cast<long>(fixture.pixelOffset), out.end(), 0);
   for (int y = 0; y < picture.height; y++) {
     int storedRow = picture.topDown ? y : picture.height - 1 - y;
-    size_t row = pixelOffset + stride * static_cast<size_t>(storedRow);
+    size_t row = fixture.pixelOffset + fixture.stride * static_cast<size_t>(storedRow);
     for (int x = 0; x < picture.width; x++) {
       uint32_t value = StoredValue(picture, x, y);
       size_t bit = static_cast<size_t>(x * picture.bitCount);
