@@ -18,3 +18,22 @@ struct TestSurface {
 void SurfaceOpen(TestSurface* target, int32_t width, int32_t height, uint32_t fill);
 void SurfaceClose(TestSurface* target);
 uint32_t SurfacePixel(const TestSurface* target, int32_t x, int32_t y);
+
+// The scene of a GDI test: a surface or a DIB section made for one scope and deleted at its end,
+// also when an assertion leaves the test early.
+struct ScopedSurface : TestSurface {
+  ScopedSurface(int32_t width, int32_t height, uint32_t fill) {
+    SurfaceOpen(this, width, height, fill);
+  }
+  ~ScopedSurface() { SurfaceClose(this); }
+  ScopedSurface(const ScopedSurface&) = delete;
+  ScopedSurface& operator=(const ScopedSurface&) = delete;
+};
+
+struct ScopedDib : TestDib {
+  explicit ScopedDib(const TestBitmapInfo& info) { opened = DibOpen(this, &info); }
+  ~ScopedDib() { DibClose(this); }
+  ScopedDib(const ScopedDib&) = delete;
+  ScopedDib& operator=(const ScopedDib&) = delete;
+  int opened;  // 1 when the DC and the DIB section were made and the section selected
+};

@@ -146,13 +146,12 @@ TEST(GdiBitBlt, EveryFormatAndOrientationGivesTheExactPixels) {
     for (int topDown = 0; topDown <= 1; ++topDown) {
       SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
       TestBitmapInfo info = FormatInfo(c, topDown ? -2 : 2);
-      TestDib dib;
-      ASSERT_TRUE(DibOpen(&dib, &info));
+      ScopedDib dib(info);
+      ASSERT_TRUE(dib.opened);
       // Top-down, the same picture stores its top row first.
       memcpy(dib.bits, rows.data() + (topDown ? stride : 0), stride);
       memcpy(dib.bits + stride, rows.data() + (topDown ? 0 : stride), stride);
-      TestSurface screen;
-      SurfaceOpen(&screen, 5, 4, SENTINEL);
+      ScopedSurface screen(5, 4, SENTINEL);
       EXPECT_TRUE(BitBlt(screen.dc, 1, 1, 3, 2, dib.dc, 0, 0, SRCCOPY));
       for (int32_t y = 0; y < 4; ++y) {
         for (int32_t x = 0; x < 5; ++x) {
@@ -161,8 +160,6 @@ TEST(GdiBitBlt, EveryFormatAndOrientationGivesTheExactPixels) {
           EXPECT_EQ(SurfacePixel(&screen, x, y), want) << "at " << x << "," << y;
         }
       }
-      SurfaceClose(&screen);
-      DibClose(&dib);
     }
   }
   EXPECT_EQ(PlatformLiveGdiObjects(), before);
@@ -185,8 +182,8 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
       {0, 0, 3, 3, 4, 0},   {-3, -3, 9, 9, -1, -2}, {2, 0, 0, 3, 0, 0},
   };
   TestBitmapInfo info = MakeInfo(sourceSize, -sourceSize, 32, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   uint32_t* pixels = reinterpret_cast<uint32_t*>(dib.bits);
   for (int32_t y = 0; y < sourceSize; ++y) {
     for (int32_t x = 0; x < sourceSize; ++x) pixels[y * sourceSize + x] = ClipSourcePixel(x, y);
@@ -194,8 +191,7 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "blit " << c.x << "," << c.y << " " << c.width << "x"
                                       << c.height << " from " << c.sourceX << "," << c.sourceY);
-    TestSurface screen;
-    SurfaceOpen(&screen, screenWidth, screenHeight, SENTINEL);
+    ScopedSurface screen(screenWidth, screenHeight, SENTINEL);
     EXPECT_TRUE(
         BitBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, c.sourceX, c.sourceY, SRCCOPY));
     for (int32_t y = 0; y < screenHeight; ++y) {
@@ -208,20 +204,17 @@ TEST(GdiBitBlt, ClipsToBothBitmaps) {
         EXPECT_EQ(SurfacePixel(&screen, x, y), want) << "at " << x << "," << y;
       }
     }
-    SurfaceClose(&screen);
   }
-  DibClose(&dib);
 }
 
 TEST(GdiBitBlt, ColourTableChangesShowInLaterBlits) {
   TestBitmapInfo info = MakeInfo(2, 1, 8, BI_RGB);
   for (int i = 0; i < 256; ++i) info.colors[i] = TableEntry(i);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   dib.bits[0] = 7;
   dib.bits[1] = 200;
-  TestSurface screen;
-  SurfaceOpen(&screen, 2, 1, SENTINEL);
+  ScopedSurface screen(2, 1, SENTINEL);
   BitBlt(screen.dc, 0, 0, 2, 1, dib.dc, 0, 0, SRCCOPY);
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), TablePixel(7));
 
@@ -230,28 +223,23 @@ TEST(GdiBitBlt, ColourTableChangesShowInLaterBlits) {
   BitBlt(screen.dc, 0, 0, 2, 1, dib.dc, 0, 0, SRCCOPY);
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), TablePixel(7));
   EXPECT_EQ(SurfacePixel(&screen, 1, 0), 0x060504u);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 TEST(GdiBitBlt, DibKeepsTheFormatItWasCreatedWith) {
   TestBitmapInfo info = MakeInfo(2, 2, 4, BI_RGB);
   info.colors[1] = {0x30, 0x20, 0x10, 0};
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   dib.bits[0] = 0x11;  // bottom row: both pixels index 1
   // Later changes to the caller's header and table do not reach the DIB section.
   info.header.biBitCount = 8;
   info.header.biHeight = -2;
   info.colors[1] = {0xFF, 0xFF, 0xFF, 0};
-  TestSurface screen;
-  SurfaceOpen(&screen, 2, 2, SENTINEL);
+  ScopedSurface screen(2, 2, SENTINEL);
   BitBlt(screen.dc, 0, 0, 2, 2, dib.dc, 0, 0, SRCCOPY);
   EXPECT_EQ(SurfacePixel(&screen, 0, 1), 0x102030u);
   EXPECT_EQ(SurfacePixel(&screen, 1, 1), 0x102030u);
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0u);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 TEST(GdiBitBlt, PaletteIndexBeyondTheTableShowsBlack) {
@@ -260,24 +248,21 @@ TEST(GdiBitBlt, PaletteIndexBeyondTheTableShowsBlack) {
   info.colors[0] = {0x10, 0x20, 0x30, 0};
   info.colors[1] = {0x40, 0x50, 0x60, 0};
   info.colors[2] = {0xFF, 0xFF, 0xFF, 0};
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   dib.bits[0] = 1;
   dib.bits[1] = 2;
-  TestSurface screen;
-  SurfaceOpen(&screen, 2, 1, SENTINEL);
+  ScopedSurface screen(2, 1, SENTINEL);
   BitBlt(screen.dc, 0, 0, 2, 1, dib.dc, 0, 0, SRCCOPY);
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0x605040u);
   EXPECT_EQ(SurfacePixel(&screen, 1, 0), 0u);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 // Blits into memory DCs store each pixel in the destination's own format.
 TEST(GdiBitBlt, OntoMemoryDibsOfOtherFormats) {
   TestBitmapInfo sourceInfo = MakeInfo(2, 1, 24, BI_RGB);
-  TestDib source;
-  ASSERT_TRUE(DibOpen(&source, &sourceInfo));
+  ScopedDib source(sourceInfo);
+  ASSERT_TRUE(source.opened);
   memcpy(source.bits, HexBytes("FF 00 00 40 80 C0").data(), 6);
   const struct {
     const char* name;
@@ -301,22 +286,19 @@ TEST(GdiBitBlt, OntoMemoryDibsOfOtherFormats) {
       info.colors[1] = {0x3F, 0x7F, 0xBF, 0};
       info.colors[2] = {0xF0, 0x00, 0x00, 0};
     }
-    TestDib dest;
-    ASSERT_TRUE(DibOpen(&dest, &info));
+    ScopedDib dest(info);
+    ASSERT_TRUE(dest.opened);
     EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, SRCCOPY));
     std::vector<unsigned char> expected = HexBytes(c.expected);
     EXPECT_EQ(std::vector<unsigned char>(dest.bits, dest.bits + expected.size()), expected);
-    DibClose(&dest);
   }
-  DibClose(&source);
 }
 
 TEST(GdiBitBlt, RefusesWhatItCannotCopy) {
   TestBitmapInfo info = MakeInfo(2, 2, 32, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
-  TestSurface screen;
-  SurfaceOpen(&screen, 2, 2, SENTINEL);
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
+  ScopedSurface screen(2, 2, SENTINEL);
   EXPECT_FALSE(BitBlt(screen.dc, 0, 0, 2, 2, dib.dc, 0, 0, 0x00EE0086));
   EXPECT_FALSE(BitBlt(dib.dc, 0, 0, 2, 2, screen.dc, 0, 0, SRCCOPY)) << "source is a window DC";
   EXPECT_FALSE(BitBlt(dib.dc, 1, 0, 1, 2, dib.dc, 0, 0, SRCCOPY)) << "bitmap onto itself";
@@ -328,13 +310,10 @@ TEST(GdiBitBlt, RefusesWhatItCannotCopy) {
   HDC window = GetDC(nullptr);
   EXPECT_TRUE(BitBlt(window, 0, 0, 2, 2, dib.dc, 0, 0, SRCCOPY)) << "the screen shows nothing";
   ReleaseDC(nullptr, window);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 TEST(GdiFillRect, FillsTheClippedRectangleWithTheBrushColour) {
-  TestSurface screen;
-  SurfaceOpen(&screen, 4, 3, SENTINEL);
+  ScopedSurface screen(4, 3, SENTINEL);
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   RECT rect = {-1, 1, 3, 10};
   EXPECT_EQ(FillRect(screen.dc, &rect, black), 1);
@@ -352,19 +331,17 @@ TEST(GdiFillRect, FillsTheClippedRectangleWithTheBrushColour) {
   for (uint32_t pixel : screen.pixels) EXPECT_EQ(pixel, 0xFFFFFFu);
   EXPECT_EQ(FillRect(screen.dc, &everything, reinterpret_cast<HBRUSH>(screen.dc)), 0);
   EXPECT_EQ(FillRect(screen.dc, nullptr, black), 0);
-  SurfaceClose(&screen);
 }
 
 TEST(GdiFillRect, FillsMemoryDibsInTheirFormat) {
   TestBitmapInfo info = MakeInfo(3, 2, 16, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   memset(dib.bits, 0x55, 16);
   RECT rect = {1, 0, 3, 1};  // the top row, which is stored last
   EXPECT_EQ(FillRect(dib.dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 1);
   EXPECT_EQ(std::vector<unsigned char>(dib.bits, dib.bits + 16),
             HexBytes("55 55 55 55 55 55 55 55  55 55 FF 7F FF 7F 55 55"));
-  DibClose(&dib);
 }
 
 }  // namespace

@@ -154,8 +154,7 @@ TEST(GdiObjects, StockObjects) {
 TEST(GdiObjects, DcsStartWithDefaultPaletteAndSelectPaletteSwaps) {
   HPALETTE defaultPalette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
   HPALETTE palette = MakePalette(256);
-  TestSurface window;
-  SurfaceOpen(&window, 2, 2, 0);
+  ScopedSurface window(2, 2, 0);
   HDC memory = CreateCompatibleDC(window.dc);
   // Painting selects one palette into the window DC and the memory DC at once.
   EXPECT_EQ(SelectPalette(window.dc, palette, FALSE), defaultPalette);
@@ -167,7 +166,6 @@ TEST(GdiObjects, DcsStartWithDefaultPaletteAndSelectPaletteSwaps) {
   EXPECT_EQ(SelectPalette(memory, defaultPalette, FALSE), palette);
   EXPECT_TRUE(DeleteObject(palette));
   DeleteDC(memory);
-  SurfaceClose(&window);
 }
 
 TEST(GdiObjects, CreatePaletteRefusesMalformedInput) {
@@ -285,11 +283,10 @@ TEST(GdiDibSection, SetDibColorTableClipsToTheDibsEntries) {
   for (const auto& c : cases) {
     TestBitmapInfo info = MakeInfo(2, 2, c.bitCount, BI_RGB);
     info.header.biClrUsed = c.clrUsed;
-    TestDib dib;
-    ASSERT_TRUE(DibOpen(&dib, &info));
+    ScopedDib dib(info);
+    ASSERT_TRUE(dib.opened);
     EXPECT_EQ(SetDIBColorTable(dib.dc, c.start, c.count, table), c.set)
         << c.bitCount << " bits, start " << c.start;
-    DibClose(&dib);
   }
   HDC empty = CreateCompatibleDC(nullptr);
   EXPECT_EQ(SetDIBColorTable(empty, 0, 2, table), 0u) << "the stock bitmap's table is not changed";

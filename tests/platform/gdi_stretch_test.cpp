@@ -23,10 +23,8 @@ int Near(uint32_t pixel, uint32_t want) {
   return (pixel >> 24) == (want >> 24);
 }
 
-// A 24-bit DIB of one colour (0x00RRGGBB).
-int UniformDib(TestDib* dib, int32_t width, int32_t height, uint32_t colour) {
-  TestBitmapInfo info = MakeInfo(width, height, 24, BI_RGB);
-  if (!DibOpen(dib, &info)) return 0;
+// Fills a 24-bit DIB with one colour (0x00RRGGBB).
+void PaintUniform(TestDib* dib, int32_t width, int32_t height, uint32_t colour) {
   size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
@@ -36,7 +34,6 @@ int UniformDib(TestDib* dib, int32_t width, int32_t height, uint32_t colour) {
       p[2] = static_cast<unsigned char>(colour >> 16);
     }
   }
-  return 1;
 }
 
 TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
@@ -52,10 +49,10 @@ TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " to " << c.x
                                       << "," << c.y << " " << c.width << "x" << c.height);
-    TestDib dib;
-    ASSERT_TRUE(UniformDib(&dib, c.sourceWidth, c.sourceHeight, colour));
-    TestSurface screen;
-    SurfaceOpen(&screen, 40, 30, SENTINEL);
+    ScopedDib dib(MakeInfo(c.sourceWidth, c.sourceHeight, 24, BI_RGB));
+    ASSERT_TRUE(dib.opened);
+    PaintUniform(&dib, c.sourceWidth, c.sourceHeight, colour);
+    ScopedSurface screen(40, 30, SENTINEL);
     EXPECT_TRUE(StretchBlt(screen.dc, c.x, c.y, c.width, c.height, dib.dc, 0, 0, c.sourceWidth,
                            c.sourceHeight, SRCCOPY));
     int wrong = 0;
@@ -69,8 +66,6 @@ TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
         }
       }
     }
-    SurfaceClose(&screen);
-    DibClose(&dib);
   }
   EXPECT_EQ(PlatformLiveGdiObjects(), before);
 }
@@ -79,8 +74,8 @@ TEST(GdiStretchBlt, CoversExactlyTheDestinationRectangle) {
 // whole destination without the other half bleeding in.
 TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
   TestBitmapInfo info = MakeInfo(4, 4, 32, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   uint32_t* pixels = reinterpret_cast<uint32_t*>(dib.bits);
   for (int i = 0; i < 16; ++i) pixels[i] = (i % 4) < 2 ? 0xFF0000u : 0x0000FFu;
   const struct {
@@ -89,8 +84,7 @@ TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
     uint32_t colour;
   } cases[] = {{0, 8, 0xFF0000}, {2, 8, 0x0000FF}, {0, 1, 0xFF0000}, {2, 1, 0x0000FF}};
   for (const auto& c : cases) {
-    TestSurface screen;
-    SurfaceOpen(&screen, 8, 8, SENTINEL);
+    ScopedSurface screen(8, 8, SENTINEL);
     EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.width, c.width, dib.dc, c.sourceX, 0, 2, 4, SRCCOPY));
     for (int32_t y = 0; y < c.width; ++y) {
       for (int32_t x = 0; x < c.width; ++x) {
@@ -99,17 +93,15 @@ TEST(GdiStretchBlt, ShowsOnlyTheSourceRectangle) {
             << SurfacePixel(&screen, x, y);
       }
     }
-    SurfaceClose(&screen);
   }
-  DibClose(&dib);
 }
 
 // Only the destination pixels that show existing source pixels are drawn.
 TEST(GdiStretchBlt, SourceBeyondTheBitmapDrawsNothingThere) {
-  TestDib dib;
-  ASSERT_TRUE(UniformDib(&dib, 4, 4, 0x00FF00));
-  TestSurface screen;
-  SurfaceOpen(&screen, 10, 10, SENTINEL);
+  ScopedDib dib(MakeInfo(4, 4, 24, BI_RGB));
+  ASSERT_TRUE(dib.opened);
+  PaintUniform(&dib, 4, 4, 0x00FF00);
+  ScopedSurface screen(10, 10, SENTINEL);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 8, 8, dib.dc, 2, 2, 4, 4, SRCCOPY));
   for (int32_t y = 0; y < 10; ++y) {
     for (int32_t x = 0; x < 10; ++x) {
@@ -121,8 +113,6 @@ TEST(GdiStretchBlt, SourceBeyondTheBitmapDrawsNothingThere) {
       }
     }
   }
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 // A one-pixel checkerboard shrunk by 4 averages to grey everywhere in HALFTONE; point sampling
@@ -131,13 +121,12 @@ TEST(GdiStretchBlt, HalftoneShrinkingAveragesInsteadOfAliasing) {
   TestBitmapInfo info = MakeInfo(64, 64, 8, BI_RGB);
   info.header.biClrUsed = 2;
   info.colors[1] = {0xFF, 0xFF, 0xFF, 0};
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) dib.bits[y * 64 + x] = static_cast<unsigned char>((x + y) % 2);
   }
-  TestSurface screen;
-  SurfaceOpen(&screen, 16, 16, SENTINEL);
+  ScopedSurface screen(16, 16, SENTINEL);
   SetStretchBltMode(screen.dc, HALFTONE);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 16, 16, dib.dc, 0, 0, 64, 64, SRCCOPY));
   for (uint32_t pixel : screen.pixels) {
@@ -147,19 +136,16 @@ TEST(GdiStretchBlt, HalftoneShrinkingAveragesInsteadOfAliasing) {
       EXPECT_LE(channel, 0x88u);
     }
   }
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 // Black beside white enlarged 10 times in HALFTONE: a ramp, rising left to right, from black to
 // white.
 TEST(GdiStretchBlt, HalftoneEnlargingInterpolates) {
   TestBitmapInfo info = MakeInfo(2, 1, 32, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   reinterpret_cast<uint32_t*>(dib.bits)[1] = 0xFFFFFF;
-  TestSurface screen;
-  SurfaceOpen(&screen, 20, 1, SENTINEL);
+  ScopedSurface screen(20, 1, SENTINEL);
   SetStretchBltMode(screen.dc, HALFTONE);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 20, 1, dib.dc, 0, 0, 2, 1, SRCCOPY));
   EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0u);
@@ -172,40 +158,35 @@ TEST(GdiStretchBlt, HalftoneEnlargingInterpolates) {
     between += here > 0x20 && here < 0xE0;
   }
   EXPECT_GE(between, 4);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 TEST(GdiStretchBlt, SameSizeCopiesExactlyAndEmptyOrWrongSizesAreHandled) {
   TestBitmapInfo info = MakeInfo(3, 1, 4, BI_RGB);
   info.colors[2] = {0x03, 0x02, 0x01, 0};
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   dib.bits[0] = 0x20;
-  TestSurface screen;
-  SurfaceOpen(&screen, 3, 1, SENTINEL);
-  EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
-  EXPECT_EQ(SurfacePixel(&screen, 0, 0), 0x010203u);
-  EXPECT_EQ(SurfacePixel(&screen, 1, 0), 0u);
+  ScopedSurface copied(3, 1, SENTINEL);
+  EXPECT_TRUE(StretchBlt(copied.dc, 0, 0, 3, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
+  EXPECT_EQ(SurfacePixel(&copied, 0, 0), 0x010203u);
+  EXPECT_EQ(SurfacePixel(&copied, 1, 0), 0u);
 
-  SurfaceClose(&screen);
-  SurfaceOpen(&screen, 3, 1, SENTINEL);
+  ScopedSurface screen(3, 1, SENTINEL);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 0, 0, dib.dc, 0, 0, 3, 1, SRCCOPY)) << "nothing to draw";
   EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, -3, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
   EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 0, 1, SRCCOPY));
   EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 3, 1, dib.dc, 0, 0, 3, 1, 0));
   EXPECT_FALSE(StretchBlt(screen.dc, 0, 0, 40000, 1, dib.dc, 0, 0, 3, 1, SRCCOPY));
   for (uint32_t pixel : screen.pixels) EXPECT_EQ(pixel, SENTINEL);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 TEST(GdiStretchBlt, OntoAMemoryDib) {
-  TestDib source;
-  ASSERT_TRUE(UniformDib(&source, 2, 2, 0x804020));
+  ScopedDib source(MakeInfo(2, 2, 24, BI_RGB));
+  ASSERT_TRUE(source.opened);
+  PaintUniform(&source, 2, 2, 0x804020);
   TestBitmapInfo info = MakeInfo(5, -3, 32, BI_RGB);
-  TestDib dest;
-  ASSERT_TRUE(DibOpen(&dest, &info));
+  ScopedDib dest(info);
+  ASSERT_TRUE(dest.opened);
   EXPECT_TRUE(StretchBlt(dest.dc, 1, 1, 4, 2, source.dc, 0, 0, 2, 2, SRCCOPY));
   const uint32_t* pixels = reinterpret_cast<const uint32_t*>(dest.bits);
   for (int y = 0; y < 3; ++y) {
@@ -214,13 +195,10 @@ TEST(GdiStretchBlt, OntoAMemoryDib) {
       EXPECT_TRUE(Near(pixels[y * 5 + x], want)) << x << "," << y;
     }
   }
-  DibClose(&dest);
-  DibClose(&source);
 }
 
 TEST(GdiStretchBlt, ModesStartAtBlackOnWhiteAndOnlyTheFourAreTaken) {
-  TestSurface screen;
-  SurfaceOpen(&screen, 1, 1, SENTINEL);
+  ScopedSurface screen(1, 1, SENTINEL);
   HDC memory = CreateCompatibleDC(nullptr);
   EXPECT_EQ(GetStretchBltMode(screen.dc), BLACKONWHITE);
   EXPECT_EQ(GetStretchBltMode(memory), BLACKONWHITE);
@@ -240,7 +218,6 @@ TEST(GdiStretchBlt, ModesStartAtBlackOnWhiteAndOnlyTheFourAreTaken) {
   EXPECT_TRUE(SetBrushOrgEx(memory, 0, 0, nullptr));
   EXPECT_FALSE(SetBrushOrgEx(nullptr, 0, 0, nullptr));
   DeleteDC(memory);
-  SurfaceClose(&screen);
 }
 
 // Eight pixels in a row (or a column) shrunk to three: the pixels whose centres fall into a
@@ -272,19 +249,16 @@ TEST(GdiStretchBlt, ShrinkingCombinesThePixelsThatFallTogetherByTheMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestBitmapInfo info = MakeInfo(c.down ? 1 : 8, c.down ? -8 : 1, 32, BI_RGB);
-    TestDib dib;
-    ASSERT_TRUE(DibOpen(&dib, &info));
+    ScopedDib dib(info);
+    ASSERT_TRUE(dib.opened);
     memcpy(dib.bits, EIGHT, sizeof EIGHT);
-    TestSurface screen;
-    SurfaceOpen(&screen, c.down ? 1 : c.size, c.down ? c.size : 1, SENTINEL);
+    ScopedSurface screen(c.down ? 1 : c.size, c.down ? c.size : 1, SENTINEL);
     SetStretchBltMode(screen.dc, c.mode);
     EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.down ? 1 : c.size, c.down ? c.size : 1, dib.dc, 0, 0,
                            c.down ? 1 : 8, c.down ? 8 : 1, SRCCOPY));
     for (int i = 0; i < c.size; ++i) {
       EXPECT_EQ(screen.pixels[static_cast<size_t>(i)], c.expected[i]) << "pixel " << i;
     }
-    SurfaceClose(&screen);
-    DibClose(&dib);
   }
 }
 
@@ -314,34 +288,28 @@ TEST(GdiStretchBlt, EnlargingRepeatsPixelsOrInterpolatesInHalftone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestBitmapInfo info = MakeInfo(c.sourceWidth, 1, 32, BI_RGB);
-    TestDib dib;
-    ASSERT_TRUE(DibOpen(&dib, &info));
+    ScopedDib dib(info);
+    ASSERT_TRUE(dib.opened);
     memcpy(dib.bits, THREE, static_cast<size_t>(c.sourceWidth) * 4);
-    TestSurface screen;
-    SurfaceOpen(&screen, c.width, 1, SENTINEL);
+    ScopedSurface screen(c.width, 1, SENTINEL);
     SetStretchBltMode(screen.dc, c.mode);
     EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, c.width, 1, dib.dc, 0, 0, c.sourceWidth, 1, SRCCOPY));
     for (int i = 0; i < c.width; ++i) {
       EXPECT_EQ(screen.pixels[static_cast<size_t>(i)], c.expected[i]) << "pixel " << i;
     }
-    SurfaceClose(&screen);
-    DibClose(&dib);
   }
 }
 
 // The default mode ANDs: a one-pixel checkerboard shrunk by two turns black, as on Windows.
 TEST(GdiStretchBlt, DefaultModeDarkensAShrunkCheckerboard) {
   TestBitmapInfo info = MakeInfo(8, 8, 32, BI_RGB);
-  TestDib dib;
-  ASSERT_TRUE(DibOpen(&dib, &info));
+  ScopedDib dib(info);
+  ASSERT_TRUE(dib.opened);
   uint32_t* pixels = reinterpret_cast<uint32_t*>(dib.bits);
   for (int i = 0; i < 64; ++i) pixels[i] = (i + i / 8) % 2 ? 0xFFFFFFu : 0u;
-  TestSurface screen;
-  SurfaceOpen(&screen, 4, 4, SENTINEL);
+  ScopedSurface screen(4, 4, SENTINEL);
   EXPECT_TRUE(StretchBlt(screen.dc, 0, 0, 4, 4, dib.dc, 0, 0, 8, 8, SRCCOPY));
   for (uint32_t pixel : screen.pixels) EXPECT_EQ(pixel, 0u);
-  SurfaceClose(&screen);
-  DibClose(&dib);
 }
 
 }  // namespace
