@@ -917,18 +917,36 @@ TEST(EgntoolLongPaths, OutputsLandWhereTheyBelongOrAreRefused) {
       EXPECT_EQ(ReadFileBytes(other + "/pic.BMP"), picture.bmp) << other.size();
     }
   }
-  // An output folder so deep that the output's path would pass the system's limit.
+  // An output folder so deep that the output's path would pass the system's limit, in every
+  // subcommand that writes.
   ScratchFolder folder;
   std::string source = folder.Write("picture_with_a_long_name.EGN", picture.egn);
+  std::string bmp = folder.Write("picture_with_a_long_name.bmp", picture.bmp);
   std::string deep = folder.path;
   while (deep.size() + 200 < PATH_MAX - 20) deep = MakeFolders(deep, std::string(199, 'd'));
   deep = MakeFolders(deep, std::string(static_cast<size_t>(PATH_MAX - 20) - deep.size(), 'e'));
-  ToolRun run = RunEgntool({"convert", "-o", deep, source});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "egntool: " + source + ": the output path is too long\n");
+  const struct {
+    std::vector<std::string> arguments;
+    const std::string& input;
+  } commands[] = {
+      {{"convert"}, source},
+      {{"convert", "--to", "png"}, source},
+      {{"unpack"}, source},
+      {{"pack"}, bmp},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.arguments.back());
+    std::vector<std::string> arguments = command.arguments;
+    for (const std::string& more : {std::string("-o"), deep, command.input})
+      arguments.push_back(more);
+    ToolRun run = RunEgntool(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "egntool: " + command.input + ": the output path is too long\n");
+  }
   EXPECT_EQ(FolderNames(deep), std::vector<std::string>());
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"d" + std::string(198, 'd'),
-                                                      "picture_with_a_long_name.EGN"}));
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"d" + std::string(198, 'd'), "picture_with_a_long_name.EGN",
+                                      "picture_with_a_long_name.bmp"}));
 }
 
 }  // namespace
