@@ -80,11 +80,10 @@ TEST(EgnHeader, WholeFilesExpand) {
     std::vector<unsigned char> file = HexBytes(w.file);
     EGNheader header = {};
     ASSERT_EQ(EGNreadHeader(file.data(), file.size(), &header), 1);
+    std::vector<unsigned char> stream(file.begin() + static_cast<ptrdiff_t>(header.streamOffset),
+                                      file.end());
     std::vector<unsigned char> out;
-    ASSERT_EQ(
-        ExpandGuarded(std::vector<unsigned char>(file.begin() + header.streamOffset, file.end()),
-                      header.size, header.set, &out),
-        1);
+    ASSERT_EQ(ExpandGuarded(stream, header.size, header.set, &out), 1);
     EXPECT_EQ(out, HexBytes(w.expected));
   }
 }
