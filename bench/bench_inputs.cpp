@@ -12,19 +12,33 @@
 #include <algorithm>
 
 #include "base/file_read.h"
+#include "egn/codec/egn_format.h"
 #include "egn/pack/egn_pack.h"
 
 const int BENCH_SETS[BENCH_SET_COUNT] = {0, 5};
 
+// Packs bmp with set (or EGN_SET_AUTO) into *stream and *chosen, the set in the header.
+static int BenchPack(const std::vector<unsigned char>& bmp, int set,
+                     std::vector<unsigned char>* stream, int* chosen) {
+  unsigned char* file = nullptr;
+  size_t fileLength = 0;
+  if (!EGNpack(bmp.data(), bmp.size(), set, 0, &file, &fileLength)) return 0;
+  // Short form: the stream follows the 4-byte header, whose first byte holds the set complemented.
+  stream->assign(file + 4, file + fileLength);
+  *chosen = ~file[0] & EGN_SET_MASK;
+  free(file);
+  return 1;
+}
+
 static int BenchCompress(BenchPicture* picture) {
   const std::vector<unsigned char>& bmp = picture->bmp;
+  int chosen = 0;
   for (int i = 0; i < BENCH_SET_COUNT; i++) {
-    unsigned char* file = nullptr;
-    size_t fileLength = 0;
-    if (!EGNpack(bmp.data(), bmp.size(), BENCH_SETS[i], 0, &file, &fileLength)) return 0;
-    // Short form: the stream follows the 4-byte header.
-    picture->egn[i].assign(file + 4, file + fileLength);
-    free(file);
+    if (!BenchPack(bmp, BENCH_SETS[i], &picture->egn[i], &chosen)) return 0;
+  }
+  if (!BenchPack(bmp, EGN_SET_AUTO, &picture->egnAuto, &picture->autoSet)) return 0;
+  for (int i = 0; i < BENCH_SET_COUNT; i++) {
+    if (BENCH_SETS[i] == picture->autoSet) picture->egnAuto.clear();
   }
   picture->lz4.resize(static_cast<size_t>(LZ4_compressBound(static_cast<int>(bmp.size()))));
   int lz4Length = LZ4_compress_HC(reinterpret_cast<const char*>(bmp.data()),

@@ -1,5 +1,6 @@
 // The benchmark inputs: each picture's BMP file image, and the same image as an EGN stream of each
-// benchmarked set, an LZ4 HC block and a zlib stream, so every decoder restores the same bytes.
+// benchmarked set and of the set the automatic choice takes, an LZ4 HC block and a zlib stream, so
+// every decoder restores the same bytes.
 #pragma once
 
 #include <stddef.h>
@@ -14,6 +15,8 @@ struct BenchPicture {
   std::string name;                                 // file name without ".bmp", e.g. "logo-8"
   std::vector<unsigned char> bmp;                   // the BMP file image
   std::vector<unsigned char> egn[BENCH_SET_COUNT];  // stream only, header removed
+  int autoSet;                         // the set that packing with EGN_SET_AUTO chooses
+  std::vector<unsigned char> egnAuto;  // its stream, when it is none of BENCH_SETS
   std::vector<unsigned char> lz4;
   std::vector<unsigned char> zlib;
 };

@@ -11,13 +11,16 @@ import sys
 def medians(report):
     rates = {}
     sizes = {}
+    auto_sets = {}
     for run in report["benchmarks"]:
         if run.get("aggregate_name") != "median":
             continue
         name = run["run_name"]
         rates[name] = run["bytes_per_second"] / 1e6
         sizes[name] = (int(run["input_bytes"]), int(run["output_bytes"]))
-    return rates, sizes
+        if "auto_set" in run:
+            auto_sets[name] = int(run["auto_set"])
+    return rates, sizes, auto_sets
 
 
 def ratio(rates, name, other):
@@ -26,18 +29,23 @@ def ratio(rates, name, other):
 
 def main():
     report = json.load(open(sys.argv[1]))
-    rates, sizes = medians(report)
+    rates, sizes, auto_sets = medians(report)
     print("| picture | set | BMP bytes | EGN stream | LZ4 HC | zlib | EGNexpand MB/s | x naive | x memcpy | x LZ4 HC | x zlib |")
     print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for name in sorted(n for n in rates if n.startswith("egn/")):
+    # Rows in the order of their sets; "auto" marks the set that pack --set auto chooses.
+    def order(name):
         _, picture, set_name = name.split("/")
+        return picture, int(set_name[3:])
+    for name in sorted((n for n in rates if n.startswith("egn/")), key=order):
+        _, picture, set_name = name.split("/")
+        set_label = set_name[3:] + (" auto" if auto_sets.get(name) == int(set_name[3:]) else "")
         # The all-literal stream holds the noise picture.
         source = "noise-24" if picture == "literals" else picture
         lz4 = "lz4hc/" + source
         zlib = "zlib/" + source
         stream, output = sizes[name]
         print("| %s | %s | %d | %d | %s | %s | %.0f | %s | %s | %s | %s |" % (
-            picture, set_name[3:], output, stream,
+            picture, set_label, output, stream,
             sizes[lz4][0] if lz4 in sizes else "-", sizes[zlib][0] if zlib in sizes else "-",
             rates[name], ratio(rates, name, "naive/%s/%s" % (picture, set_name)),
             ratio(rates, name, "memcpy/" + source), ratio(rates, name, lz4), ratio(rates, name, zlib)))

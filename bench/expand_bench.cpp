@@ -1,6 +1,7 @@
 // EGNexpand against the naive decoder, memcpy, LZ4 and zlib on the same pictures. Every
 // benchmark counts output bytes, so scripts/bench can put any two figures of one run in a ratio.
-// Names: "DECODER/PICTURE" or "DECODER/PICTURE/setN"; the all-literal stream is
+// Names: "DECODER/PICTURE" or "DECODER/PICTURE/setN", for the benchmarked sets and the set that
+// packing with EGN_SET_AUTO chooses (the counter auto_set names it); the all-literal stream is
 // "egn/literals/set0".
 #include <benchmark/benchmark.h>
 #include <lz4.h>
@@ -20,6 +21,7 @@ struct ExpandInput {
   const std::vector<unsigned char>* stream;
   const std::vector<unsigned char>* expected;
   int set;
+  int autoSet;
 };
 
 // Output buffers are made and checked once, outside the timed loops.
@@ -54,6 +56,7 @@ void BenchEgn(benchmark::State& state, ExpandInput input) {
           out.data(), *input.expected))
     return;
   Finish(state, size, input.stream->size());
+  state.counters["auto_set"] = input.autoSet;
 }
 
 // The decoder anyone would write first from the format's description: one flag bit and one byte
@@ -102,6 +105,7 @@ void BenchNaive(benchmark::State& state, ExpandInput input) {
   }
   if (!CheckOutput(state, ok, out.data(), *input.expected)) return;
   Finish(state, size, input.stream->size());
+  state.counters["auto_set"] = input.autoSet;
 }
 
 void BenchMemcpy(benchmark::State& state, const BenchPicture* picture) {
@@ -156,9 +160,13 @@ int main(int argc, char** argv) {
   if (noise) literals = BenchLiteralStream(noise->bmp);
   for (const BenchPicture& picture : pictures) {
     const std::string& name = picture.name;
-    for (int i = 0; i < BENCH_SET_COUNT; i++) {
-      ExpandInput input = {&picture.egn[i], &picture.bmp, BENCH_SETS[i]};
-      std::string suffix = name + "/set" + std::to_string(BENCH_SETS[i]);
+    std::vector<ExpandInput> inputs;
+    for (int i = 0; i < BENCH_SET_COUNT; i++)
+      inputs.push_back({&picture.egn[i], &picture.bmp, BENCH_SETS[i], picture.autoSet});
+    if (!picture.egnAuto.empty())
+      inputs.push_back({&picture.egnAuto, &picture.bmp, picture.autoSet, picture.autoSet});
+    for (const ExpandInput& input : inputs) {
+      std::string suffix = name + "/set" + std::to_string(input.set);
       benchmark::RegisterBenchmark(("egn/" + suffix).c_str(), BenchEgn, input);
       benchmark::RegisterBenchmark(("naive/" + suffix).c_str(), BenchNaive, input);
     }
@@ -168,7 +176,7 @@ int main(int argc, char** argv) {
   }
   if (noise) {
     // Any set: a stream of literals means the same in all of them.
-    ExpandInput input = {&literals, &noise->bmp, 0};
+    ExpandInput input = {&literals, &noise->bmp, 0, -1};
     benchmark::RegisterBenchmark("egn/literals/set0", BenchEgn, input);
     benchmark::RegisterBenchmark("naive/literals/set0", BenchNaive, input);
   }
