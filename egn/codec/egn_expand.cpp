@@ -72,15 +72,31 @@ static EXP_INLINE void EXPrepeatByte(unsigned char* dst, size_t out, size_t end,
   } while (p < stop);
 }
 
-// A period of 2 to 7 bytes is replicated in a register, built by doubling, and stored by the
-// largest whole number of periods that fits in its 8 bytes, two stores a round.
-static const unsigned char PERIOD_STEP[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+// A period of 2 to 7 bytes is replicated in a register, by a multiplication that puts a copy of
+// it every offset bytes (a loop of doublings would take a different number of rounds for each
+// offset), and stored by the largest whole number of periods that fits in its 8 bytes, two stores
+// a round.
+struct EXPperiods {
+  uint64_t copies[8];  // a 1 in the lowest bit of each copy
+  unsigned char step[8];
+};
+static constexpr EXPperiods EXPlistPeriods() {
+  EXPperiods table = {};
+  for (unsigned offset = 2; offset < 8; offset++) {
+    for (unsigned byte = 0; byte < 8; byte += offset)
+      table.copies[offset] |= static_cast<uint64_t>(1) << (8 * byte);
+    table.step[offset] = static_cast<unsigned char>(8 - 8 % offset);
+  }
+  return table;
+}
+static constexpr EXPperiods PERIODS = EXPlistPeriods();
 static EXP_INLINE void EXPrepeatPeriod(unsigned char* p, const unsigned char* stop, size_t offset,
                                        int cut) {
   const unsigned char* from = p - offset;
-  uint64_t period = EXPloadLittleEndian(from) & ((static_cast<uint64_t>(1) << (8 * offset)) - 1);
-  for (size_t bits = 8 * offset; bits < 64; bits *= 2) period |= period << bits;
-  const size_t step = PERIOD_STEP[offset];
+  const uint64_t bytes =
+      EXPloadLittleEndian(from) & ((static_cast<uint64_t>(1) << (8 * offset)) - 1);
+  const uint64_t period = bytes * PERIODS.copies[offset];
+  const size_t step = PERIODS.step[offset];
   if (!cut) {
     EXPstoreLittleEndian(p, period);
     EXPstoreLittleEndian(p + step, period);
