@@ -1,5 +1,6 @@
-// EGNexpand against the byte-at-a-time reference decoder on many generated streams of every set:
-// same result code, same output, nothing written past size + 16, nothing read past the stream.
+// EGNexpand against the byte-at-a-time reference decoder on many generated streams of every set,
+// on each path the processor runs: same result code, same output, nothing written past size + 16,
+// nothing read past the stream.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "egn/codec/egn_expand_paths.h"
 #include "egn/codec/egn_format.h"
 #include "tests/reference/reference_expand.h"
 #include "tests/support/expand_guarded.h"
@@ -52,6 +53,17 @@ const ExpandCase EXPAND_CASES[] = {
     {"set 15 has no parameters", 15, 1, "80 41", 0, ""},
     {"negative set", -2, 1, "80 41", 0, ""},
 };
+
+// The suites expand on every path this processor runs: on x86, that includes the SSSE3 path
+// whenever the processor has SSSE3, so a build that left it out fails here.
+TEST(EgnExpand, EveryPathThatTheProcessorSupportsRuns) {
+  EXPECT_TRUE(EGNexpandPathRuns(EGN_EXPAND_BASELINE));
+#if defined(__i386__) || defined(__x86_64__)
+  EXPECT_EQ(EGNexpandPathRuns(EGN_EXPAND_SSSE3), __builtin_cpu_supports("ssse3") ? 1 : 0);
+#else
+  EXPECT_FALSE(EGNexpandPathRuns(EGN_EXPAND_SSSE3));
+#endif
+}
 
 TEST(EgnExpand, WorkedExamplesAndChoices) {
   for (const ExpandCase& c : EXPAND_CASES) {
