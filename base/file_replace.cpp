@@ -144,12 +144,9 @@ int FileReplaceWrite(FileReplace* replace, const void* data, size_t length) {
 }
 
 int FileReplaceCommit(FileReplace* replace) {
-  int done = WriteGathered(replace);
-  // Without the flush a crash could leave the new name on data that never reached the disk, with
-  // the old file gone; a new name loses nothing, so it needs none.
-  if (done && GetFileAttributesA(replace->targetPath) != INVALID_FILE_ATTRIBUTES) {
-    done = FlushFileBuffers(replace->file);
-  }
+  // Without the flush a power cut could leave the name on data that never reached the disk: the
+  // old file gone, or a new one empty, which a rerun would then keep as existing.
+  int done = WriteGathered(replace) && FlushFileBuffers(replace->file);
   if (done) {
     done = CloseHandle(replace->file);
   } else {

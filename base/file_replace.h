@@ -1,6 +1,6 @@
 // Writing a file so that its target is replaced only by a complete file: the bytes go to a
 // temporary file beside the target, made exclusively and never through a link, which is moved
-// over the target once it is whole, flushed to the disk first when it replaces a file.
+// over the target once it is whole and flushed to the disk.
 #pragma once
 
 #include <stddef.h>
@@ -33,10 +33,11 @@ int FileReplaceTakeFoundExisting(void);
 int FileReplaceOpen(FileReplace* replace, const char* targetPath, int keepExisting);
 // Returns 1 when all length bytes were written.
 int FileReplaceWrite(FileReplace* replace, const void* data, size_t length);
-// Closes the temporary file and moves it over the target; when a file exists at the target its
-// data reaches the disk first, so that the target is, after any crash, the old file or the whole
-// new one. Returns 0, with the temporary file removed and the target untouched, when writing,
-// closing or moving fails.
+// Closes the temporary file and moves it over the target once its data has reached the disk, so
+// that the target is, after any crash or power cut, the old file (or none) or the whole new one;
+// that the move itself lasts is the folder's flush (the caller's, once for many files). Returns 0,
+// with the temporary file removed and the target untouched, when writing, flushing, closing or
+// moving fails.
 int FileReplaceCommit(FileReplace* replace);
 // Closes and removes the temporary file; the target is untouched.
 void FileReplaceAbandon(FileReplace* replace);

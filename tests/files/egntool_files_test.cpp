@@ -479,44 +479,75 @@ TEST(EgntoolInterrupt, StopsCleanlyWithTheSignal) {
   }
 }
 
-// strace shows a flush of the new file before every rename over an existing output, and none for
-// a new output.
-TEST(EgntoolDurability, FlushBeforeEveryReplacementOnly) {
+// strace shows a flush of every output before its rename, a new one as a replaced one, and one
+// flush of each folder the outputs went to, after the last rename: with -o one folder, without it
+// the two folders of the sources.
+TEST(EgntoolDurability, EveryOutputAndItsFolderAreFlushed) {
   std::vector<Picture> pictures = MakePictures(6);
   ScratchFolder source;
+  ScratchFolder second;
   ScratchFolder output;
   std::vector<std::string> files = WriteSources(source, pictures);
+  for (int i = 3; i < 6; i++) {
+    files[i] = second.Write(Numbered("p", i, ".EGN"), pictures[i].egn);
+    unlink(source.Path(Numbered("p", i, ".EGN")).c_str());
+  }
   for (int i = 0; i < 6; i += 2) output.Write(Numbered("p", i, ".BMP"), {'o', 'l', 'd'});
-  std::string trace = output.Path("trace");
-  std::vector<std::string> arguments = {
-      "-f",         "-o",      trace, "-e",      "trace=fsync,fdatasync,rename,renameat,renameat2",
-      EGNTOOL_PATH, "convert", "-q",  "--force", "-o",
-      output.path};
-  arguments.insert(arguments.end(), files.begin(), files.end());
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {{"--force", "-o", output.path}, {output.path}},
+      {{}, {source.path, second.path}},
+  };
+  ScratchFolder logs;
+  std::string trace = logs.Path("trace");
 #if defined(__SANITIZE_ADDRESS__)
   // LeakSanitizer cannot run under a tracer.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 #endif
-  ToolRun run = RunProgram("strace", arguments, "");
-  ASSERT_EQ(run.status, 0) << run.err;
-  // Each line starts with the process's id: the workers flush and rename on their own.
-  std::map<std::string, int> flushed;
-  int renames = 0;
-  for (const std::string& line : TextLines(ReadFileText(trace))) {
-    std::string process = line.substr(0, line.find(' '));
-    if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) {
-      flushed[process] = 1;
-      continue;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "beside the sources" : "-o");
+    std::vector<std::string> arguments = {
+        "-f",         "-y",      "-o",
+        trace,        "-e",      "trace=fsync,fdatasync,rename,renameat,renameat2",
+        EGNTOOL_PATH, "convert", "-q",
+        "-j",         "2"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    ToolRun run = RunProgram("strace", arguments, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Each line starts with the process's id: the workers flush and rename on their own.
+    std::map<std::string, int> flushed;
+    std::map<std::string, int> folderFlushes;
+    int renames = 0;
+    for (const std::string& line : TextLines(ReadFileText(trace))) {
+      std::string process = line.substr(0, line.find(' '));
+      int folderFlush = 0;
+      for (const std::string& folder : c.folders) {
+        if (line.find("fsync(") != std::string::npos &&
+            line.find("<" + folder + ">") != std::string::npos) {
+          EXPECT_EQ(renames, 6) << "the folder was flushed before the last output was moved";
+          folderFlushes[folder]++;
+          folderFlush = 1;
+        }
+      }
+      if (folderFlush) continue;
+      if (line.find("fdatasync(") != std::string::npos && line.find(".p00") != std::string::npos) {
+        flushed[process] = 1;
+        continue;
+      }
+      if (line.find("rename") == std::string::npos || line.find("p00") == std::string::npos) {
+        continue;
+      }
+      EXPECT_EQ(flushed[process], 1) << line;
+      flushed[process] = 0;
+      renames++;
     }
-    size_t at = line.find("p00");
-    if (line.find("rename") == std::string::npos || at == std::string::npos) continue;
-    int index = line[at + 3] - '0';
-    EXPECT_EQ(flushed[process], index % 2 == 0) << line;
-    flushed[process] = 0;
-    renames++;
+    EXPECT_EQ(renames, 6);
+    for (const std::string& folder : c.folders) EXPECT_EQ(folderFlushes[folder], 1) << folder;
   }
-  EXPECT_EQ(renames, 6);
-  unlink(trace.c_str());
   EXPECT_EQ(CheckOutputs(output, pictures, nullptr, 0), 6);
 }
 
@@ -609,11 +640,6 @@ TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
     SCOPED_TRACE(pipeline);
     for (int run = 0; run < 5; run++) RunProgram("sh", {"-c", pipeline, EGNTOOL_PATH, egn}, "");
     EXPECT_EQ(temporary.Names(), std::vector<std::string>());
-  }
-  if (old) {
-    setenv("TMPDIR", saved.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
   }
 }
 

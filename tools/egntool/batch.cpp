@@ -72,13 +72,18 @@ static std::string BatchExistingReason(const std::string& output) {
 // The characters that end a path's folder part.
 static const char FOLDER_ENDS[] = {'/', PATH_SEPARATOR, '\0'};
 
+// The folder that path is written in.
+static std::string BatchFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of(FOLDER_ENDS);
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
 // Where path would be written: its folder's identity and its own name, so that two spellings of
 // one path are the same; the path itself when the folder cannot be looked at.
 static std::string BatchOutputKey(const std::string& path) {
   size_t slash = path.find_last_of(FOLDER_ENDS);
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   SystemFileId id;
-  if (!SystemFileIdentify(folder, &id)) return "path:" + path;
+  if (!SystemFileIdentify(BatchFolderOf(path), &id)) return "path:" + path;
   return std::to_string(id.volume) + ":" + std::to_string(id.index) + ":" +
          SystemNameKey(path.substr(slash == std::string::npos ? 0 : slash + 1));
 }
@@ -124,7 +129,8 @@ static std::vector<BatchEntry> BatchPlan(const BatchOptions& options,
 
 struct BatchCounts {
   size_t done, skipped, failed;
-  size_t handled;  // files reported so far
+  size_t handled;   // files reported so far
+  int flushFailed;  // a folder of the outputs could not be flushed
 };
 
 // Reports what became of one file and counts it.
@@ -188,6 +194,20 @@ static BatchTask BatchFileTask(const BatchCommand& command) {
   };
 }
 
+// Flushes, once each, the folders the outputs were moved into, so that after a power cut every
+// output reported made is there, not only its data. Returns 0 when any cannot be flushed.
+static int BatchFlushFolders(const std::set<std::string>& folders) {
+  int flushed = 1;
+  for (const std::string& folder : folders) {
+    std::string reason;
+    if (!SystemFlushFolder(folder, &reason)) {
+      BatchError("cannot flush the folder " + folder + ": " + reason);
+      flushed = 0;
+    }
+  }
+  return flushed;
+}
+
 // Works on the planned files and reports each in input order.
 static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<BatchEntry>& entries,
                                 const BatchCommand& command) {
@@ -206,7 +226,8 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
                                                       BatchMemoryBudget(options));
   int showProgress =
       !options.quiet && entries.size() > BATCH_PROGRESS_MIN_FILES && SystemIsTerminal(stderr);
-  BatchCounts counts = {0, 0, 0, 0};
+  BatchCounts counts = {0, 0, 0, 0, 0};
+  std::set<std::string> written;  // the folders of the outputs made
   size_t k = 0;
   for (size_t i = 0; i < entries.size(); i++) {
     // On a stop signal no more work is handed out; what the workers have in hand is finished and
@@ -219,8 +240,11 @@ static BatchCounts BatchExecute(const BatchOptions& options, const std::vector<B
       k++;
     }
     BatchReport(options, entries[i], result, &counts);
+    if (result.done && command.extension != nullptr)
+      written.insert(BatchFolderOf(entries[i].file.output));
   }
   if (parallel) BatchWorkersFinish(&workers);
+  counts.flushFailed = !BatchFlushFolders(written);
   return counts;
 }
 
@@ -264,7 +288,7 @@ int BatchRun(const BatchOptions& givenOptions, const std::vector<std::string>& g
     BatchStreamNameTemporaries(stream, &result.reason);
     BatchStreamNameTemporaries(stream, &result.warning);
     BatchStreamEnd(&stream);
-    counts = {0, 0, 0, 0};
+    counts = {0, 0, 0, 0, 0};
     BatchReport(options, entry, result, &counts);
   } else {
     counts = BatchExecute(options, BatchPlan(options, files, command), command);
@@ -280,5 +304,5 @@ int BatchRun(const BatchOptions& givenOptions, const std::vector<std::string>& g
     fprintf(stderr, "egntool: %s %zu, skipped 0, failed %zu\n", command.doneWord, counts.done,
             counts.failed);
   }
-  return counts.failed ? EXIT_ANY_FAILED : EXIT_ALL_DONE;
+  return counts.failed || counts.flushFailed ? EXIT_ANY_FAILED : EXIT_ALL_DONE;
 }

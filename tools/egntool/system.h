@@ -42,6 +42,11 @@ SystemOpenEnd SystemOpenRegular(const std::string& path, int writing, int* fd, u
 int SystemMakeTempFolder(std::string* folder, std::string* reason);
 void SystemRemoveFolder(const std::string& folder);
 
+// Makes the entries of folder (the names moved into it) last through a power cut: its own flush
+// where the system has one (POSIX); Windows offers a program none for folders. Returns 0 with
+// *reason set when the flush fails.
+int SystemFlushFolder(const std::string& folder, std::string* reason);
+
 // Makes sure standard input, output and error are open, on a null device that refuses the
 // transfer for any that was closed: a file the program opens then never takes their place, and a
 // write to a closed standard output fails as it would have.

@@ -66,6 +66,19 @@ int SystemMakeTempFolder(std::string* folder, std::string* reason) {
 
 void SystemRemoveFolder(const std::string& folder) { rmdir(folder.c_str()); }
 
+int SystemFlushFolder(const std::string& folder, std::string* reason) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flushed = fd >= 0 && fsync(fd) == 0;
+  int error = errno;
+  if (fd >= 0) close(fd);
+  // EINVAL: a file system that cannot flush a folder; its entries are as lasting as it makes them.
+  if (!flushed && error != EINVAL) {
+    *reason = strerror(error);
+    return 0;
+  }
+  return 1;
+}
+
 void SystemBinaryStreams(void) {}
 
 void SystemConsoleBegin(void) {}

@@ -133,6 +133,8 @@ int SystemMakeTempFolder(std::string* folder, std::string* reason) {
 
 void SystemRemoveFolder(const std::string& folder) { RemoveDirectoryA(folder.c_str()); }
 
+int SystemFlushFolder(const std::string&, std::string*) { return 1; }
+
 void SystemBinaryStreams(void) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
