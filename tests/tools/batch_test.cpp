@@ -293,6 +293,15 @@ size_t Columns(const std::string& text) {
   return columns;
 }
 
+// convert -j 2 of files into folder on a terminal of columns columns; what the terminal was sent.
+ToolRun ConvertOnTerminal(int columns, const std::string& folder,
+                          const std::vector<std::string>& files) {
+  std::string command = "stty cols " + std::to_string(columns) + "; " + EgntoolShellWords() +
+                        " convert -j 2 -o '" + folder + "'";
+  for (const std::string& file : files) command += " '" + file + "'";
+  return RunProgram("script", {"-qec", command, "/dev/null"}, "");
+}
+
 TEST(Batch, ProgressLineFitsTheTerminal) {
   if (EgntoolIsWindows()) {
     GTEST_SKIP() << "Wine's console draws its screen on a terminal itself, and shows a "
@@ -304,18 +313,12 @@ TEST(Batch, ProgressLineFitsTheTerminal) {
     deep += part;
     ASSERT_EQ(MakeFolder(deep), 1);
   }
-  std::string files;
+  std::vector<std::string> files;
   for (int i = 0; i < 6; i++) {
-    std::string path = deep + "/画像" + std::to_string(i) + "-picture.EGN";
-    WriteFileBytes(path, GoodEgn(2 + i));
-    files += " '" + path + "'";
+    files.push_back(deep + "/画像" + std::to_string(i) + "-picture.EGN");
+    WriteFileBytes(files.back(), GoodEgn(2 + i));
   }
-  ToolRun run = RunProgram(
-      "script",
-      {"-qec",
-       "stty cols 50; " + EgntoolShellWords() + " convert -j 2 -o '" + folder.path + "'" + files,
-       "/dev/null"},
-      "");
+  ToolRun run = ConvertOnTerminal(50, folder.path, files);
   EXPECT_EQ(run.status, 0) << run.out;
   std::vector<std::string> drawn;
   std::vector<std::string> rows = TerminalRows(run.out, &drawn);
@@ -332,6 +335,92 @@ TEST(Batch, ProgressLineFitsTheTerminal) {
   // The summary takes the progress line's place.
   rows.erase(std::remove(rows.begin(), rows.end(), std::string()), rows.end());
   EXPECT_EQ(rows, (std::vector<std::string>{"egntool: converted 6, skipped 0, failed 0"}));
+}
+
+// Names with control characters and stray bytes, and names in other scripts, with what a terminal
+// must be given of them.
+struct ShownName {
+  std::string name;
+  std::string shown;
+};
+
+const ShownName SHOWN_NAMES[] = {
+    {"new\nline", "new?line"},
+    {"esc\x1b[31mred\x1b]0;t\a", "esc?[31mred?]0;t?"},
+    {"bad\xff\xfe", "bad??"},
+    {"csi\xc2\x9b"
+     "2J",
+     "csi?2J"},
+    {"café", "café"},
+    {"한글", "한글"},
+    {"日本語", "日本語"},
+};
+
+// No byte of text below space but its line ends, and no ESC but those of the progress line's own
+// "\r\033[K".
+int OnlyItsOwnControls(const std::string& text) {
+  size_t escapes = 0, own = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0x1B) escapes++;
+    if (text.compare(i, 4, "\r\033[K") == 0) own++;
+    if ((byte < 0x20 && byte != '\n' && byte != '\r' && byte != 0x1B) || byte == 0x7F) return 0;
+  }
+  return escapes == own;
+}
+
+// Every line that names a file, on standard error, standard output and the progress line, shows
+// its control characters and stray bytes as '?' and keeps é, 한글 and 日本語: one line a file.
+TEST(Batch, NamesAreShownWithoutTheirControlCharacters) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Windows file names hold no control character and no byte that is no "
+                    "character, and Wine's console draws the progress line itself: the base "
+                    "tests show the names as egntool.exe shows them";
+  }
+  ScratchFolder folder;
+  std::vector<std::string> good, bad, goodShown, badShown;
+  for (const ShownName& n : SHOWN_NAMES) {
+    good.push_back(folder.Path(n.name + ".EGN"));
+    goodShown.push_back(folder.Path(n.shown + ".EGN"));
+    bad.push_back(folder.Path(n.name + "-cut.EGN"));
+    badShown.push_back(folder.Path(n.shown + "-cut.EGN"));
+    ASSERT_EQ(WriteFileBytes(good.back(), GoodEgn(3)), 1);
+    ASSERT_EQ(WriteFileBytes(bad.back(), {0x7F, 0xFF}), 1);
+  }
+  size_t count = good.size();
+  std::vector<std::string> arguments = {"unpack", "-f"};
+  arguments.insert(arguments.end(), bad.begin(), bad.end());
+  ToolRun failed = RunEgntool(arguments);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(OnlyItsOwnControls(failed.err)) << failed.err;
+  std::vector<std::string> lines = TextLines(failed.err);
+  ASSERT_EQ(lines.size(), count + 1) << failed.err;
+  for (size_t i = 0; i < count; i++) {
+    // The reason names the file too.
+    EXPECT_EQ(lines[i], "egntool: " + badShown[i] + ": " + badShown[i] +
+                            " is too short to be an EGN file; it is damaged or of another kind.");
+  }
+  arguments = {"info"};
+  arguments.insert(arguments.end(), good.begin(), good.end());
+  ToolRun info = RunEgntool(arguments);
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_TRUE(OnlyItsOwnControls(info.out)) << info.out;
+  lines = TextLines(info.out);
+  ASSERT_EQ(lines.size(), count) << info.out;
+  for (size_t i = 0; i < count; i++) EXPECT_EQ(lines[i].find(goodShown[i] + ": short form"), 0u);
+  ToolRun progress = ConvertOnTerminal(300, folder.path, good);
+  EXPECT_EQ(progress.status, 0) << progress.out;
+  EXPECT_TRUE(OnlyItsOwnControls(progress.out)) << progress.out;
+  std::vector<std::string> drawn;
+  std::vector<std::string> rows = TerminalRows(progress.out, &drawn);
+  ASSERT_EQ(drawn.size(), count) << progress.out;
+  for (size_t i = 0; i < count; i++) {
+    EXPECT_EQ(drawn[i], "egntool: [" + std::to_string(i + 1) + "/" + std::to_string(count) + "] " +
+                            goodShown[i]);
+  }
+  ToolRun usage = RunEgntool({"conv\x1b[2Jert"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err.find("egntool: unknown subcommand 'conv?[2Jert'\n"), 0u) << usage.err;
 }
 
 struct PackCase {

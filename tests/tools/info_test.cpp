@@ -1,5 +1,7 @@
 // egntool info end to end: the text line, the JSON lines, and the files it cannot read; standard
 // output that cannot be written, for every subcommand that prints.
+#include <stdio.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/bmp_fixture.h"
@@ -9,6 +11,17 @@
 #include "tests/tools/tool_run.h"
 
 namespace {
+
+// text's bytes, two lower-case hexadecimal digits each.
+std::string HexBytes(const std::string& text) {
+  std::string hex;
+  for (unsigned char byte : text) {
+    char digits[3];
+    snprintf(digits, sizeof digits, "%02x", byte);
+    hex += digits;
+  }
+  return hex;
+}
 
 TEST(EgntoolInfo, TextLine) {
   ScratchFolder folder;
@@ -108,15 +121,25 @@ TEST(EgntoolInfo, JsonLinesParse) {
     if (EgntoolIsWindows() && !name.onWindows) continue;
     WriteFileBytes(folder.Path(name.name), PackedEgn(BuildBmp({40, 3, 2, 24, 0, {}}).bytes, 2, 0));
     arguments.push_back(folder.Path(name.name));
-    expected.push_back(name.shown + " short 2 10 3 0 78 True (3, 2, 24, 0) None");
+    // A name that is not UTF-8 has its bytes beside it.
+    expected.push_back(name.shown + " short 2 10 3 0 78 True (3, 2, 24, 0) None " +
+                       (name.shown == name.name ? "None" : HexBytes(folder.Path(name.name))));
   }
   WriteFileBytes(folder.Path("t.EGN"), {0x0F, 0xFF, 0xFF, 0xF4});
   arguments.push_back(folder.Path("t.EGN"));
   arguments.push_back(folder.Path("missing.EGN"));
   expected.push_back("t.EGN short 0 12 3 7 11 False None " + folder.Path("t.EGN") +
-                     " is not support type(7)");
+                     " is not support type(7) None");
   expected.push_back("missing.EGN error: File Not Found : at open " + folder.Path("missing.EGN") +
-                     " : " + SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND));
+                     " : " + SystemWords("No such file or directory", ERROR_FILE_NOT_FOUND) +
+                     " None");
+  if (!EgntoolIsWindows()) {
+    // The object of a file that could not be read has the bytes of a name that is not UTF-8 too.
+    arguments.push_back(folder.Path("miss\xFEing.EGN"));
+    expected.push_back("miss\xEF\xBF\xBDing.EGN error: File Not Found : at open " +
+                       folder.Path("miss\xEF\xBF\xBDing.EGN") + " : No such file or directory " +
+                       HexBytes(folder.Path("miss\xFEing.EGN")));
+  }
   // The lines as written: a '\\' between folders is escaped in them, read back below.
   ToolRun run = RunEgntoolForBytes(arguments);
   EXPECT_EQ(run.status, 1) << run.err;
@@ -130,13 +153,13 @@ TEST(EgntoolInfo, JsonLinesParse) {
                       ? "    o = json.loads(json.dumps(o).replace('\\\\\\\\', '/'))\n"
                       : "") +
       "    if 'form' not in o:\n"
-      "        print(o['file'].rsplit('/', 1)[1], 'error:', o['error'])\n"
+      "        print(o['file'].rsplit('/', 1)[1], 'error:', o['error'], o.get('fileBytes'))\n"
       "        continue\n"
       "    b = o['bmp']\n"
       "    print(o['file'].rsplit('/', 1)[1], o['form'], o['set'], o['offsetBits'], "
       "o['minLength'], o['type'],\n"
       "          o['expandedSize'], o['expanded'], b and (b['width'], b['height'], b['bitCount'], "
-      "b['compression']), o.get('error'))\n";
+      "b['compression']), o.get('error'), o.get('fileBytes'))\n";
   ToolRun parsed = RunProgram("python3", {"-c", script}, run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   EXPECT_EQ(TextLines(parsed.out), expected);

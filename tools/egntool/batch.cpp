@@ -12,6 +12,7 @@
 
 #include "base/file_replace.h"
 #include "base/path_separator.h"
+#include "base/shown_text.h"
 #include "base/text_compose.h"
 #include "tools/egntool/batch_stream.h"
 #include "tools/egntool/batch_workers.h"
@@ -36,7 +37,7 @@ static void BatchClearProgress() {
 
 void BatchError(const std::string& text) {
   BatchClearProgress();
-  fprintf(stderr, "egntool: %s\n", text.c_str());
+  fprintf(stderr, "egntool: %s\n", ShownText(text).c_str());
 }
 
 // MakeSaveName keeps only the folder of the path it starts from.

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "base/shown_text.h"
 #include "tools/egntool/batch.h"
 #include "tools/egntool/bmp_description.h"
 #include "tools/egntool/egn_file.h"
@@ -39,9 +40,17 @@ static std::string InfoText(const std::string& path, const InfoRecord& r) {
   return line + BmpDescriptionText(r.image.data(), r.image.size());
 }
 
+// The object's start: the file's name, and its bytes as well where the name is not UTF-8, which
+// "file" then holds with U+FFFD in place of each stray byte.
+static std::string InfoJsonFile(const std::string& path) {
+  std::string members = "{\"file\":" + JsonString(path);
+  if (!JsonStringIsExact(path)) members += ",\"fileBytes\":" + JsonHexBytes(path);
+  return members;
+}
+
 static std::string InfoJson(const std::string& path, const InfoRecord& r) {
   char text[512];
-  std::string line = "{\"file\":" + JsonString(path);
+  std::string line = InfoJsonFile(path);
   snprintf(text, sizeof text, ",\"form\":\"%s\",\"set\":%d", r.header.shortForm ? "short" : "long",
            r.header.set);
   line += text;
@@ -67,7 +76,7 @@ static std::string InfoJson(const std::string& path, const InfoRecord& r) {
 
 // The object of a file that could not be read far enough to be described.
 static std::string InfoJsonError(const std::string& path, const std::string& reason) {
-  return "{\"file\":" + JsonString(path) + ",\"error\":" + JsonString(reason) + "}";
+  return InfoJsonFile(path) + ",\"error\":" + JsonString(reason) + "}";
 }
 
 static int InfoFile(int json, const std::string& name, const std::string& source,
@@ -82,7 +91,7 @@ static int InfoFile(int json, const std::string& name, const std::string& source
   record.fileLength = file.input.fileLength;
   record.expanded = EgnFileExpand(source, file, &record.image, &record.reason);
   EgnFileRelease(&file);
-  std::string line = json ? InfoJson(name, record) : InfoText(name, record);
+  std::string line = json ? InfoJson(name, record) : ShownText(InfoText(name, record));
   StandardOutputWrite(line + "\n");
   if (!record.expanded) *reason = record.reason;
   return record.expanded;

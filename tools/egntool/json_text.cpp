@@ -30,3 +30,21 @@ std::string JsonString(const std::string& text) {
   }
   return out + "\"";
 }
+
+int JsonStringIsExact(const std::string& text) {
+  for (size_t i = 0, length; i < text.size(); i += length) {
+    length = Utf8CharacterLength(text.data() + i, text.size() - i, nullptr);
+    if (length == 0) return 0;
+  }
+  return 1;
+}
+
+std::string JsonHexBytes(const std::string& text) {
+  static const char DIGITS[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char byte : text) {
+    out += DIGITS[byte >> 4];
+    out += DIGITS[byte & 0x0F];
+  }
+  return out + "\"";
+}

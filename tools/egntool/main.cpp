@@ -10,6 +10,7 @@
 
 #include "base/command_line.h"
 #include "base/report.h"
+#include "base/shown_text.h"
 #include "egn/codec/egn_format.h"
 #include "egn/pack/egn_pack.h"
 #include "tools/egntool/batch.h"
@@ -167,7 +168,8 @@ static int EgntoolMain(int argc, char** argv) {
   }
   // CLI11 would take an unknown subcommand for a stray argument and ask for a subcommand.
   if (argv[1][0] != '-' && !IsCommand(&app, argv[1])) {
-    fprintf(stderr, "egntool: unknown subcommand '%s'\n%s", argv[1], app.help().c_str());
+    fprintf(stderr, "egntool: unknown subcommand '%s'\n%s", ShownText(argv[1]).c_str(),
+            app.help().c_str());
     return EXIT_BAD_USAGE;
   }
   std::vector<std::string> afterDoubleDash;
@@ -186,7 +188,7 @@ static int EgntoolMain(int argc, char** argv) {
       return code == 0 ? EXIT_ALL_DONE : EXIT_BAD_USAGE;
     }
     const char* command = IsCommand(&app, argv[1]) ? argv[1] : nullptr;
-    fprintf(stderr, "egntool: %s\nTry 'egntool %s%s--help'.\n", error.what(),
+    fprintf(stderr, "egntool: %s\nTry 'egntool %s%s--help'.\n", ShownText(error.what()).c_str(),
             command ? command : "", command ? " " : "");
     return EXIT_BAD_USAGE;
   }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/shown_text.h"
 #include "base/utf8.h"
 
 static const char PROGRESS_ELLIPSIS[] = "...";
@@ -37,11 +38,7 @@ static std::vector<ProgressChar> ProgressChars(const std::string& text) {
     size_t length = Utf8CharacterLength(text.data() + i, text.size() - i, &code);
     if (length == 0) length = 1;
     ProgressChar c = {text.substr(i, length), 1};
-    if (code < 0x20 || code == 0x7F) {
-      c.bytes = "?";
-    } else if (length > 1 && ProgressIsWide(code)) {
-      c.columns = 2;
-    }
+    if (length > 1 && ProgressIsWide(code)) c.columns = 2;
     chars.push_back(c);
     i += length;
   }
@@ -49,7 +46,7 @@ static std::vector<ProgressChar> ProgressChars(const std::string& text) {
 }
 
 std::string ProgressFit(const std::string& prefix, const std::string& name, size_t columns) {
-  std::vector<ProgressChar> chars = ProgressChars(name);
+  std::vector<ProgressChar> chars = ProgressChars(ShownText(name));
   size_t width = 0;
   for (const ProgressChar& c : chars) width += c.columns;
   std::string line = prefix;

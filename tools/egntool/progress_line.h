@@ -7,5 +7,5 @@
 
 // prefix followed by name, fitted into columns terminal columns: when too wide, the middle of name
 // gives way to "..." (the start and the end of a path say the most), never inside a UTF-8
-// character. Control characters in name show as '?', so that a name cannot move the cursor.
+// character. name is shown as ShownText shows it, so that it cannot move the cursor.
 std::string ProgressFit(const std::string& prefix, const std::string& name, size_t columns);
