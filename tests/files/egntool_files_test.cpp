@@ -875,6 +875,72 @@ TEST(EgntoolInterrupt, ASecondSignalOfAnotherKindEndsAtOnce) {
   EXPECT_EQ(ReadFileText(source.Path("err")).find("interrupted after"), std::string::npos);
 }
 
+// A stop signal while standard input is still being read ends egntool at once, by the signal:
+// the test holds the pipe open with half a picture in it, and the signal comes once egntool is
+// copying it into its temporary file. Nothing is written to standard output, nothing is left in
+// TMPDIR.
+TEST(EgntoolInterrupt, AStopWhileStandardInputIsReadEndsAtOnce) {
+  struct StdinCase {
+    int signalNumber;
+    std::vector<std::string> arguments;
+  };
+  const StdinCase cases[] = {
+      {SIGINT, {"convert", "-"}},
+      {SIGTERM, {"unpack", "-c", "-"}},
+      {SIGHUP, {"info", "-"}},
+  };
+  std::vector<unsigned char> egn = MakePicture(1, 1).egn;
+  ScratchFolder logs;
+  for (const StdinCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    ScratchFolder temporary;
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(write(input[1], egn.data(), egn.size() / 2), static_cast<ssize_t>(egn.size() / 2));
+    std::vector<std::string> words = {EGNTOOL_PATH};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = {"TMPDIR=" + temporary.path};
+    for (char** variable = environ; *variable != nullptr; variable++) {
+      if (strncmp(*variable, "TMPDIR=", 7) != 0) variables.push_back(*variable);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(&variable[0]);
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, logs.Path("out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, logs.Path("err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, EGNTOOL_PATH, &actions, nullptr, argv.data(), environment.data()),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    // egntool copies standard input into a file of a folder of its own in TMPDIR.
+    int copying = 0;
+    for (int wait = 0; wait < 10000 && !copying; wait++) {
+      for (const std::string& name : temporary.Names()) {
+        copying |= FileExists(temporary.Path(name + "/input"));
+      }
+      if (!copying) usleep(1000);
+    }
+    EXPECT_TRUE(copying) << "egntool did not start reading standard input";
+    kill(pid, c.signalNumber);
+    int status = WaitWithin(pid, 10);
+    close(input[1]);
+    ASSERT_NE(status, -1) << "egntool waited for the rest of its input";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << status;
+    EXPECT_EQ(ReadFileText(logs.Path("err")), "egntool: interrupted after 0 of 1 files\n");
+    EXPECT_EQ(ReadFileText(logs.Path("out")), "");
+    EXPECT_EQ(temporary.Names(), std::vector<std::string>());
+  }
+}
+
 // A pipe and a device are refused at once, by every subcommand that reads files.
 TEST(EgntoolBoundedReading, PipesAndDevicesAreRefusedAtOnce) {
   ScratchFolder folder;

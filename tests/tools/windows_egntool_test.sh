@@ -5,7 +5,7 @@
 # and the lines on standard error, up to what is the system's own (its reason for a failure,
 # '\' between folders, CR LF line ends). Then what only Windows has: wildcards the program expands,
 # "/?", file names in other scripts under two code pages, names equal but for case, binary
-# streams, NUL.
+# streams, NUL, a worker ended, Ctrl+C during a batch and while standard input is read.
 # Usage: windows_egntool_test.sh NATIVE_EGNTOOL EGNTOOL_EXE SOURCE_DIR STOP_EGNTOOL_EXE
 set -uo pipefail
 native=$1
@@ -260,6 +260,21 @@ for output in out/*.png; do
   same_png big.png "$output" || fail "Ctrl+C: $output is not whole"
 done
 grep -q "^egntool: interrupted after $made of 6 files$" stop.err || fail "Ctrl+C: $(cat stop.err)"
+
+# Ctrl+C while standard input is still being read, from a pipe held open: the program ends at
+# once as Ctrl+C ends it, writes nothing and leaves no temporary file.
+temporaries=$(find "${WINEPREFIX:-$HOME/.wine}/drive_c" -name 'egntool.*' -type d 2>/dev/null | wc -l)
+for command in "convert -" "unpack -c -" "info -"; do
+  # shellcheck disable=SC2086 # the command's words
+  wine "$stop_egntool" ctrl-c-input "$(winepath -w "$windows")" $command >input.out 2>input.raw
+  tr -d '\r' <input.raw >input.err
+  status=$(tr -d '\r' <input.out)
+  [ "$status" = 0xC000013A ] || fail "Ctrl+C reading $command: $status, $(cat input.err)"
+  [ "$(cat input.err)" = "egntool: interrupted after 0 of 1 files" ] ||
+    fail "Ctrl+C reading $command: $(cat input.err)"
+done
+[ "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c" -name 'egntool.*' -type d 2>/dev/null | wc -l)" = "$temporaries" ] ||
+  fail "Ctrl+C reading standard input left a temporary folder"
 
 if [ $failures -gt 0 ]; then
   echo "$failures failures" >&2

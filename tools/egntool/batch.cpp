@@ -277,6 +277,8 @@ int BatchRun(const BatchOptions& givenOptions, const std::vector<std::string>& g
   InterruptInstall();
   BatchStream stream;
   int streamed = BatchStreamBegin(&stream, options, files, command.extension != nullptr);
+  // Stopped while standard input was read: nothing was written and nothing is left.
+  if (streamed == BATCH_STREAM_FAILED && InterruptPending()) InterruptEnd(0, files.size());
   if (streamed != BATCH_STREAM_NONE && streamed != BATCH_STREAM_READY) {
     return streamed == BATCH_STREAM_BAD_USAGE ? EXIT_BAD_USAGE : EXIT_ANY_FAILED;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/path_separator.h"
+#include "tools/egntool/interrupt.h"
 #include "tools/egntool/standard_output.h"
 #include "tools/egntool/system.h"
 
@@ -28,16 +29,32 @@ static std::string StreamFailure(const std::string& what, int error) {
   return error ? what + ": " + strerror(error) : what;
 }
 
+// Copies standard input to out, ending at once when a stop is asked. Returns 0 with errno set
+// when reading or writing fails, or with InterruptPending() when stopped.
+static int StreamCopyStandardInput(FILE* out) {
+  std::vector<char> buffer(1 << 16);
+  long got;
+  while ((got = InterruptibleInputRead(buffer.data(), buffer.size())) > 0) {
+    if (fwrite(buffer.data(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) {
+      return 0;
+    }
+  }
+  return got == 0 && fflush(out) == 0;
+}
+
 static int StreamCopyInput(const std::string& path) {
   errno = 0;
   FILE* file = fopen(path.c_str(), "wb");
-  int copied = file != nullptr && StreamCopy(stdin, file);
+  int copied = file != nullptr && StreamCopyStandardInput(file);
   int error = errno;
   if (file != nullptr && fclose(file) != 0 && copied) {
     copied = 0;
     error = errno;
   }
-  if (!copied) BatchError(StreamFailure("cannot read standard input", error));
+  // A stop is told by the batch's end, as stopped batches tell it.
+  if (!copied && !InterruptPending()) {
+    BatchError(StreamFailure("cannot read standard input", error));
+  }
   return copied;
 }
 

@@ -15,7 +15,8 @@ enum BatchStreamState {
   BATCH_STREAM_NONE,       // the batch reads and writes files only
   BATCH_STREAM_READY,      // one file, read from stream.input and written to stream.output
   BATCH_STREAM_BAD_USAGE,  // reported: the streams asked for do not fit the files given
-  BATCH_STREAM_FAILED,     // reported: a terminal, or a temporary file that cannot be had
+  BATCH_STREAM_FAILED,     // reported: a terminal, or a temporary file that cannot be had; or
+                           // stopped while standard input was read (InterruptPending())
 };
 
 struct BatchStream {

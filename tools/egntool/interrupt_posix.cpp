@@ -1,8 +1,11 @@
 // Noting the signals that ask a batch to stop, and stopping by them.
 #include "tools/egntool/interrupt.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <unistd.h>
 
 static volatile sig_atomic_t pendingSignal = 0;
 
@@ -32,6 +35,31 @@ void InterruptLeaveToParent(void) {
 }
 
 int InterruptPending(void) { return pendingSignal; }
+
+long InterruptibleInputRead(void* buffer, size_t size) {
+  // The stop signals are let in only while ppoll waits, so that one that comes just before the
+  // wait ends it as well as one that comes during it (a read they interrupt would go on).
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int signalNumber : STOP_SIGNALS) sigaddset(&stops, signalNumber);
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  sigset_t waiting = before;
+  for (int signalNumber : STOP_SIGNALS) sigdelset(&waiting, signalNumber);
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  long got = -1;
+  while (!pendingSignal) {
+    if (ppoll(&input, 1, nullptr, &waiting) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    got = read(STDIN_FILENO, buffer, size);
+    if (got >= 0 || (errno != EINTR && errno != EAGAIN)) break;
+  }
+  int error = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return pendingSignal ? -1 : got;
+}
 
 void InterruptEnd(size_t handled, size_t total) {
   int signalNumber = pendingSignal;
