@@ -408,6 +408,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 HMENU WINAPI GetMenu(HWND hwnd);
 HMENU WINAPI GetSubMenu(HMENU menu, int position);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
+int WINAPI GetMenuItemCount(HMENU menu);
+BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect);
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount);
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);

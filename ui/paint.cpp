@@ -220,28 +220,84 @@ void PaintWindow(HWND hwnd, ZBimage* image) {
   EndPaint(hwnd, &paint);
 }
 
+// The narrowest client area that keeps the whole menu bar on one line: its items side by side.
+static int32_t MenuBarWidth(HWND hwnd) {
+  HMENU menu = GetMenu(hwnd);
+  int count = GetMenuItemCount(menu);
+  int32_t width = 0;
+  for (int item = 0; item < count; item++) {
+    RECT rect;
+    if (GetMenuItemRect(hwnd, menu, static_cast<UINT>(item), &rect))
+      width += rect.right - rect.left;
+  }
+  return width;
+}
+
+// A window larger than the monitor's work area gets a client area that lets it fit, and one
+// that reaches past an edge is moved back inside.
+static void KeepOnWorkArea(HWND hwnd) {
+  MONITORINFO monitor;
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT* work = &monitor.rcWork;
+  RECT window, client;
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  int32_t width = window.right - window.left;
+  int32_t height = window.bottom - window.top;
+  int32_t workWidth = work->right - work->left;
+  int32_t workHeight = work->bottom - work->top;
+  if (width > workWidth || height > workHeight) {
+    int32_t clientWidth = client.right - (width > workWidth ? width - workWidth : 0);
+    int32_t clientHeight = client.bottom - (height > workHeight ? height - workHeight : 0);
+    SetClientSize(hwnd, clientWidth, clientHeight);
+    GetWindowRect(hwnd, &window);
+    width = window.right - window.left;
+    height = window.bottom - window.top;
+  }
+  int32_t x = window.left;
+  int32_t y = window.top;
+  if (x + width > work->right) x = work->right - width;
+  if (y + height > work->bottom) y = work->bottom - height;
+  if (x < work->left) x = work->left;
+  if (y < work->top) y = work->top;
+  if (x != window.left || y != window.top)
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void FitWindowToImage(HWND hwnd, ZBimage* image) {
-  if (syncWindowSize == 1 && !fullScreen && image->bitCount != 0)
-    SetClientSize(hwnd, image->width, image->height);
+  if (syncWindowSize != 1 || fullScreen || image->bitCount == 0) return;
+  // A picture narrower than the menu bar would wrap the bar onto lines that leave no client area
+  // (Windows) or cut its menus off (GTK).
+  int32_t menuWidth = MenuBarWidth(hwnd);
+  SetClientSize(hwnd, image->width < menuWidth ? menuWidth : image->width, image->height);
+  KeepOnWorkArea(hwnd);
 }
 
 void SetClientSize(HWND hwnd, int32_t width, int32_t height) {
+  RECT client;
+  RECT window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  // The frame as it is now, where a client area shows it.
+  int32_t frameHeight = client.bottom > 0 ? window.bottom - window.top - client.bottom : 0;
   RECT estimate = {0, 0, width, height};
   AdjustWindowRect(&estimate, CLIENT_ESTIMATE_STYLE, TRUE);
   SetWindowPos(hwnd, nullptr, 0, 0, estimate.right - estimate.left, estimate.bottom - estimate.top,
                SWP_NOMOVE | SWP_NOZORDER);
 
-  // The estimate misses the window's own frame and a menu bar wrapped onto more lines, so one
-  // correction always follows. A bar wrapped so far that it leaves no client area hides how much
-  // is missing (the client height reads 0), so the correction is repeated until the client area
-  // comes out right.
+  // The estimate misses the window's own frame and a menu bar wrapped onto more lines or taller
+  // than the estimate's, so one correction always follows. A client area that reads 0 hides how
+  // much is missing: the frame seen before stands for it, and the correction is repeated until
+  // the client area comes out right.
   for (int pass = 0; pass < SIZE_CORRECTION_PASSES; pass++) {
-    RECT client;
-    RECT window;
     GetClientRect(hwnd, &client);
     GetWindowRect(hwnd, &window);
     if (pass > 0 && client.right == width && client.bottom == height) return;
+    int32_t windowHeight = window.bottom - window.top - client.bottom + height;
+    if (client.bottom == 0 && frameHeight + height > windowHeight)
+      windowHeight = frameHeight + height;
     SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left - client.right + width,
-                 window.bottom - window.top - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+                 windowHeight, SWP_NOMOVE | SWP_NOZORDER);
   }
 }

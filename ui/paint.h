@@ -28,7 +28,8 @@ void PaintReleaseCopies(void);
 // The WM_PAINT handling: BeginPaint erases and validates, PaintImage draws the whole client area.
 void PaintWindow(HWND hwnd, ZBimage* image);
 // Gives the client area the picture's size when syncWindowSize is 1, an image is held and the
-// window is not full screen; otherwise changes nothing.
+// window is not full screen, no narrower than the menu bar on one line, and keeps the window on
+// the monitor's work area (smaller and moved when it must be); otherwise changes nothing.
 void FitWindowToImage(HWND hwnd, ZBimage* image);
 // Sizes the window so that its client area is width x height, the menu bar however many lines it
 // wraps onto; the window keeps its position.

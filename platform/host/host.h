@@ -69,6 +69,8 @@ int HostConfirmOverwrite(HWND owner, const char* title, const char* path);
 
 // The size of the whole screen (all monitors together), which bounds a window's size.
 void HostScreenSize(int* width, int* height);
+// The part of the screen that windows may take: the screen less the desktop's panels.
+void HostWorkArea(RECT* area);
 
 // Called by GetMessageA when the queue is empty and no window needs painting. Blocks until the
 // host has delivered input through WmInput* (or something else happened that may have queued
@@ -111,6 +113,10 @@ void WmInputClientResized(HWND hwnd, int width, int height);
 // The real height of the window's menu bar, where the host knows it (a GTK menu bar); 0 goes
 // back to the layer's own estimate. The window keeps its client size; its outer height follows.
 void WmInputMenuBarHeight(HWND hwnd, int height);
+
+// The width of the menu-bar item at position as the host shows it, so that the layer lays the bar
+// out (GetMenuItemRect) as it is seen.
+void WmInputMenuBarItemWidth(HWND hwnd, int position, int width);
 
 // Sends WM_PAINT to every visible window that needs painting. Hosts call it from the nested
 // loops of modal dialogs and message boxes.

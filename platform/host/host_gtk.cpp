@@ -401,6 +401,20 @@ void HostScreenSize(int* width, int* height) {
   }
 }
 
+// The primary monitor's work area, or the first monitor's where none is primary.
+void HostWorkArea(RECT* area) {
+  *area = {0, 0, 0, 0};
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle work;
+  gdk_monitor_get_workarea(monitor, &work);
+  *area = {work.x, work.y, work.x + work.width, work.y + work.height};
+}
+
 // One turn of the GTK main loop: whatever the user did arrives through the WmInput* calls.
 int HostWaitForInput(void) {
   if (hostWindows == nullptr) return 0;

@@ -102,6 +102,18 @@ static void FillShell(GtkHostWindow* host, GtkMenuShell* shell, HMENU menu, int 
 
 static void DestroyItem(GtkWidget* item, gpointer) { gtk_widget_destroy(item); }
 
+// The layer lays the bar out with the widths GTK gives its items.
+static void ReportItemWidths(const GtkHostWindow* host) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(host->menuBar));
+  int position = 0;
+  for (GList* child = children; child != nullptr; child = child->next, position++) {
+    int width = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(child->data), nullptr, &width);
+    WmInputMenuBarItemWidth(host->hwnd, position, width);
+  }
+  g_list_free(children);
+}
+
 void HostGtkBuildMenuBar(GtkHostWindow* host) {
   gtk_container_foreach(GTK_CONTAINER(host->menuBar), DestroyItem, nullptr);
   HMENU menu = GetMenu(host->hwnd);
@@ -113,6 +125,7 @@ void HostGtkBuildMenuBar(GtkHostWindow* host) {
     FillShell(host, GTK_MENU_SHELL(host->menuBar), menu, 0);
     gtk_widget_show_all(host->menuHolder);
     gtk_widget_get_preferred_height(host->menuBar, nullptr, &height);
+    ReportItemWidths(host);
   } else {
     gtk_widget_hide(host->menuHolder);
   }

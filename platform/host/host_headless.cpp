@@ -34,6 +34,8 @@ void HostScreenSize(int* width, int* height) {
   *height = 1024;
 }
 
+void HostWorkArea(RECT* area) { *area = {0, 0, 1280, 1024}; }
+
 // Nothing will ever arrive: the queue holds all there is.
 int HostWaitForInput(void) { return 0; }
 

@@ -41,6 +41,23 @@ static int MenuBarHeight(const WmWindow* window, int width) {
   return FRAME_MENU_LINE * WmMenuBarLines(window->menu, width - 2 * BorderWidth(window->style));
 }
 
+// The bar's items as laid out at the window's width, in screen coordinates; a bar the host shows
+// is one line as high as the host's bar.
+BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr || rect == nullptr || menu == nullptr || menu != window->menu) return FALSE;
+  int border = BorderWidth(window->style);
+  WmMenuBarSpot spot;
+  if (!WmMenuBarPlace(menu, window->width - 2 * border, static_cast<int>(item), &spot))
+    return FALSE;
+  int lineHeight = window->hostMenuBarHeight > 0 ? window->hostMenuBarHeight : FRAME_MENU_LINE;
+  rect->left = window->x + border + spot.x;
+  rect->top = window->y + border + CaptionHeight(window->style) + spot.line * lineHeight;
+  rect->right = rect->left + spot.width;
+  rect->bottom = rect->top + lineHeight;
+  return TRUE;
+}
+
 static int Clamp(int value, int limit) {
   if (value < 0) return 0;
   return value > limit ? limit : value;
@@ -196,7 +213,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT fla
   return WmResizeWindow(window, cx, cy, 1) ? TRUE : FALSE;
 }
 
-// One monitor, the whole screen, with its top-left corner at the origin.
+// One monitor, the whole screen, with its top-left corner at the origin; its work area is the
+// host's.
 static HMONITOR const SCREEN_MONITOR = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(1));
 
 HMONITOR WINAPI MonitorFromWindow(HWND, DWORD) { return SCREEN_MONITOR; }
@@ -209,7 +227,7 @@ BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
   int height = 0;
   HostScreenSize(&width, &height);
   info->rcMonitor = {0, 0, width, height};
-  info->rcWork = info->rcMonitor;
+  HostWorkArea(&info->rcWork);
   info->dwFlags = MONITORINFOF_PRIMARY;
   return TRUE;
 }

@@ -150,6 +150,11 @@ void WmInputMenuBarHeight(HWND hwnd, int height) {
   window->height = outerHeight;
 }
 
+void WmInputMenuBarItemWidth(HWND hwnd, int position, int width) {
+  const WmWindow* window = WmFindWindow(hwnd);
+  if (window != nullptr) WmMenuSetBarItemWidth(window->menu, position, width);
+}
+
 void WmResetInput(void) {
   lastPress.armed = 0;
   for (unsigned char& down : keyDown) down = 0;

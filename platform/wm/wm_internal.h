@@ -99,6 +99,14 @@ void WmDestroyMenu(HMENU menu);
 void WmAttachMenu(HMENU menu, HWND owner);
 // The lines a menu bar this wide needs: its items wrap onto more lines when they do not fit.
 int WmMenuBarLines(HMENU menu, int barWidth);
+// Where an item of a menu bar this wide sits: its line (from 0), its left edge on that line and
+// its width. Returns 0 when the menu has no item at position.
+struct WmMenuBarSpot {
+  int line, x, width;
+};
+int WmMenuBarPlace(HMENU menu, int barWidth, int position, WmMenuBarSpot* spot);
+// The width of the bar item at position as the host shows it (0: the layer's estimate).
+void WmMenuSetBarItemWidth(HMENU menu, int position, int width);
 // 1 checked, 0 unchecked, -1 when the menu holds no command item with this id.
 int WmMenuCommandState(HMENU menu, UINT id);
 

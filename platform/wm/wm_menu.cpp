@@ -15,6 +15,7 @@ enum {
 
 struct MenuItem {
   char* text;
+  int barWidth;  // on the menu bar, as the host measured it; 0: the layer's estimate
   UINT id;
   int separator;
   int checked;
@@ -85,21 +86,39 @@ void WmAttachMenu(HMENU menu, HWND owner) {
   for (int i = 0; i < menu->count; i++) WmAttachMenu(menu->items[i].popup, owner);
 }
 
-int WmMenuBarLines(HMENU menu, int barWidth) {
-  if (menu == nullptr || menu->count == 0) return 0;
-  int lines = 1;
-  int x = 0;
-  for (int i = 0; i < menu->count; i++) {
-    int width = static_cast<int>(strlen(menu->items[i].text)) * MENU_CHAR_WIDTH + MENU_ITEM_MARGIN;
-    // An item that does not fit starts a new line, unless it is alone on its line.
-    if (x > 0 && x + width > barWidth) {
-      lines++;
-      x = 0;
-    }
-    x += width;
-  }
-  return lines;
+static int BarItemWidth(const MenuItem* item) {
+  if (item->barWidth > 0) return item->barWidth;
+  return static_cast<int>(strlen(item->text)) * MENU_CHAR_WIDTH + MENU_ITEM_MARGIN;
 }
+
+int WmMenuBarPlace(HMENU menu, int barWidth, int position, WmMenuBarSpot* spot) {
+  if (menu == nullptr || position < 0 || position >= menu->count) return 0;
+  spot->line = 0;
+  spot->x = 0;
+  for (int i = 0; i <= position; i++) {
+    if (i > 0) spot->x += spot->width;
+    spot->width = BarItemWidth(&menu->items[i]);
+    // An item that does not fit starts a new line, unless it is alone on its line.
+    if (spot->x > 0 && spot->x + spot->width > barWidth) {
+      spot->line++;
+      spot->x = 0;
+    }
+  }
+  return 1;
+}
+
+int WmMenuBarLines(HMENU menu, int barWidth) {
+  WmMenuBarSpot last;
+  if (menu == nullptr || !WmMenuBarPlace(menu, barWidth, menu->count - 1, &last)) return 0;
+  return last.line + 1;
+}
+
+void WmMenuSetBarItemWidth(HMENU menu, int position, int width) {
+  if (menu != nullptr && position >= 0 && position < menu->count && width >= 0)
+    menu->items[position].barWidth = width;
+}
+
+int WINAPI GetMenuItemCount(HMENU menu) { return menu != nullptr ? menu->count : -1; }
 
 // The command item with this id, searched through the popups as MF_BYCOMMAND does.
 static MenuItem* FindCommand(HMENU menu, UINT id) {

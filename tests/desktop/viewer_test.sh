@@ -145,27 +145,32 @@ for bits in 8 16 24; do
   expect_shown average "p$bits-large"
 done
 
-# ---- The window follows the picture's size: exactly as narrow as a 127 x 95 picture (the menu
-# bar is cut off, not a minimum width), and on the screen for a 2000 x 1500 one. The layer stops
-# the window at Windows' maximum tracking size, 1292 x 1036 on this 1280 x 1024 screen, which
-# leaves menu bar and client 1036 - 2 x 4 - 19 = 1009 pixels high; GTK keeps the window within
-# the screen's width.
-convert rose: -resize '127x95!' -type TrueColor BMP3:"$work/scaled/narrow.bmp"
+# ---- The window follows the picture's size, but never narrower than the menu bar shows whole
+# (its items end where the bar's text ends at 640 pixels wide) nor off the work area (the screen:
+# no panels here). A 2000 x 1500 picture gets the work area less the layer's frame, 1280 - 2 x 4
+# wide and 1024 - 2 x 4 - 19 high for menu bar and client.
+convert rose: -resize '1x1!' -type TrueColor BMP3:"$work/scaled/tiny.bmp"
 convert rose: -resize '2000x1500!' -type TrueColor BMP3:"$work/scaled/huge.bmp"
-"$egntool" pack -q "$work/scaled/narrow.bmp" "$work/scaled/huge.bmp" ||
+"$egntool" pack -q "$work/scaled/tiny.bmp" "$work/scaled/huge.bmp" ||
   fail "egntool pack failed for the sized pictures"
-# window_size WxH: the whole window, menu bar included, is that large.
-window_size() {
-  import -window "$main" "$work/scaled/sized.png" 2>/dev/null &&
-    [ "$(identify -format '%wx%h' "$work/scaled/sized.png")" = "$1" ]
+bar_end=$(convert "$work/start.png" -crop "640x$((menu_height - 2))+0+0" +repage -fuzz 20% \
+  -format '%@' info: | awk -F'[x+]' '{print $1 + $3}')
+# window_fits W H: the whole window, menu bar included, is H high, and W wide or, for W 0, as wide
+# as the bar's items, no wider than needed to show them.
+window_fits() {
+  import -window "$main" "$work/scaled/sized.png" 2>/dev/null || return 1
+  read -r width height < <(identify -format '%w %h' "$work/scaled/sized.png")
+  [ "$height" = "$2" ] &&
+    if [ "$1" = 0 ]; then [ "$width" -ge "$bar_end" ] && [ "$width" -lt 640 ]; else [ "$width" = "$1" ]; fi
 }
 fit 1
-choose_file "$work/scaled/narrow.EGN"
-wait_until 15 window_size "127x$((menu_height + 95))" ||
-  fail "window $(identify -format '%wx%h' "$work/scaled/sized.png") for a 127 x 95 picture"
-choose_file "$work/scaled/huge.EGN"
-wait_until 15 window_size "1280x1009" ||
-  fail "window $(identify -format '%wx%h' "$work/scaled/sized.png") for a 2000 x 1500 picture"
+for picture in "tiny 0 $((menu_height + 1))" "rose 0 $((menu_height + 46))" "huge 1272 997"; do
+  read -r name width height <<<"$picture"
+  [ "$name" = rose ] && path=$work/pictures/rose.EGN || path=$work/scaled/$name.EGN
+  choose_file "$path"
+  wait_until 15 window_fits "$width" "$height" ||
+    fail "window $(identify -format '%wx%h' "$work/scaled/sized.png") for $name (bar ends at $bar_end, $menu_height high)"
+done
 fit 1
 
 # The rose again, in a 640 x 480 client area, for what follows.

@@ -36,7 +36,7 @@ TEST_F(OptionsTest, SyncOnMakesEachNewPictureSetTheClientSize) {
   EXPECT_EQ(Client().right, 800);
   EXPECT_EQ(Client().bottom, 600);
   Click(0);
-  EXPECT_EQ(Client().right, 300);
+  EXPECT_EQ(Client().right, 428);
   EXPECT_EQ(Client().bottom, 200);
   EXPECT_TRUE(ShowsSolid(300, 200, 0x123456));
 }
@@ -81,18 +81,37 @@ TEST_F(OptionsTest, ClientSizeIsExactEvenWhenTheMenuBarWraps) {
   EXPECT_EQ(Outer().top, 0);
 }
 
-// A picture larger than the screen: the window stops at the maximum tracking size (the headless
-// screen, 1280 x 1024, and 6 pixels on each side) and stays on the screen; the default fit mode
-// then shrinks the picture into the client area that leaves.
-TEST_F(OptionsTest, WindowFollowingALargePictureStaysOnTheScreen) {
+// The window follows the picture, but its client area is never narrower than the menu bar on one
+// line (the layer's estimate: 428 pixels for the viewer's four items) and the window stays on the
+// work area (the headless screen, 1280 x 1024): smaller when the picture is larger, moved back
+// when it reaches past an edge. The default fit mode shrinks what does not fit.
+TEST_F(OptionsTest, TheWindowFollowsThePictureWithinTheMenuBarAndTheWorkArea) {
+  const struct {
+    const char* name;
+    int width, height;  // the picture
+    int x, y;           // where the window is before
+    int clientWidth, clientHeight;
+    int left, top;  // where the window is after
+  } cases[] = {
+      {"1 x 1", 1, 1, 0, 0, 428, 1, 0, 0},
+      {"70 x 46", 70, 46, 0, 0, 428, 46, 0, 0},
+      {"larger than the screen", 2600, 2000, 0, 0, 1272, 1024 - 8 - 19 - 19, 0, 0},
+      {"past the corner", 800, 600, 900, 700, 800, 600, 1280 - 808, 1024 - 646},
+  };
   Command(IDM_SYNC);
-  Drop({Egn("huge.egn", {2600, 2000, 24, 0, 0, 0x204060})});
-  RECT outer = Outer();
-  EXPECT_EQ(outer.right - outer.left, 1292);
-  EXPECT_EQ(outer.bottom - outer.top, 1036);
-  EXPECT_EQ(Client().right, 1284);
-  EXPECT_EQ(Client().bottom, 1036 - 8 - 19 - 19);
-  EXPECT_TRUE(ShowsSolid(1284, 987, 0x204060));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowPos(hwnd, nullptr, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Drop({Egn("picture.egn", {c.width, c.height, 24, 0, 0, 0x204060})});
+    EXPECT_EQ(Client().right, c.clientWidth);
+    EXPECT_EQ(Client().bottom, c.clientHeight);
+    EXPECT_EQ(Outer().left, c.left);
+    EXPECT_EQ(Outer().top, c.top);
+    RECT first, last;
+    ASSERT_TRUE(GetMenuItemRect(hwnd, GetMenu(hwnd), 0, &first));
+    ASSERT_TRUE(GetMenuItemRect(hwnd, GetMenu(hwnd), 3, &last));
+    EXPECT_EQ(last.top, first.top) << "the menu bar wraps";
+  }
 }
 
 TEST_F(OptionsTest, FitWindowToImageChangesNothingWithSyncOffOrWithoutAnImage) {

@@ -114,7 +114,6 @@ TEST_F(WindowTest, AFailingFileIsReportedAndTheNextClickGoesOn) {
 
   Click(0);
   EXPECT_EQ(Title(), "(1):[1/1]|" + good1);
-  EXPECT_EQ(Client().right, 32);
   EXPECT_EQ(Client().bottom, 24);
 }
 

@@ -129,6 +129,39 @@ TEST_F(WmTest, WrappedMenuBarTakesClientHeight) {
   EXPECT_EQ(Rect(hwnd, GetClientRect).bottom, 300 - 8 - 19 - 38);
 }
 
+// The bar's items where the window lays them out, in screen coordinates: 128, 51, 107 and 65
+// pixels wide by the layer's estimate, on one line at 640 pixels, the last two on a second line
+// at 200; only the window's own bar has item rectangles.
+TEST_F(WmTest, MenuItemRectsFollowTheBarLayout) {
+  Register(0, nullptr, WM_TEST_MENU);
+  HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 648, 300);
+  SetWindowPos(hwnd, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  HMENU bar = GetMenu(hwnd);
+  EXPECT_EQ(GetMenuItemCount(bar), 4);
+  struct Case {
+    int barWidth;
+    RECT items[4];
+  } cases[] = {
+      {640, {{14, 43, 142, 62}, {142, 43, 193, 62}, {193, 43, 300, 62}, {300, 43, 365, 62}}},
+      {200, {{14, 43, 142, 62}, {142, 43, 193, 62}, {14, 62, 121, 81}, {121, 62, 186, 81}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.barWidth);
+    SetWindowPos(hwnd, nullptr, 0, 0, c.barWidth + 8, 300, SWP_NOMOVE | SWP_NOZORDER);
+    for (UINT item = 0; item < 4; item++) {
+      RECT rect = {};
+      ASSERT_TRUE(GetMenuItemRect(hwnd, bar, item, &rect)) << item;
+      EXPECT_EQ(rect.left, c.items[item].left) << item;
+      EXPECT_EQ(rect.top, c.items[item].top) << item;
+      EXPECT_EQ(rect.right, c.items[item].right) << item;
+      EXPECT_EQ(rect.bottom, c.items[item].bottom) << item;
+    }
+  }
+  RECT rect;
+  EXPECT_FALSE(GetMenuItemRect(hwnd, bar, 4, &rect));
+  EXPECT_FALSE(GetMenuItemRect(hwnd, GetSubMenu(bar, 0), 0, &rect));
+}
+
 TEST_F(WmTest, ClientSurfaceFollowsTheClientArea) {
   Register(0, nullptr, nullptr);
   HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 108, 77);  // client 100 x 50
