@@ -114,6 +114,10 @@ void WmInputClientResized(HWND hwnd, int width, int height);
 // back to the layer's own estimate. The window keeps its client size; its outer height follows.
 void WmInputMenuBarHeight(HWND hwnd, int height);
 
+// The frame the window system draws around the window (its title bar in top), where the host
+// knows it: the layer's window and its work area then count that frame instead of Windows'. The
+// window keeps its client size; its outer size follows.
+void WmInputFrameExtents(HWND hwnd, int left, int top, int right, int bottom);
 // The width of the menu-bar item at position as the host shows it, so that the layer lays the bar
 // out (GetMenuItemRect) as it is seen.
 void WmInputMenuBarItemWidth(HWND hwnd, int position, int width);

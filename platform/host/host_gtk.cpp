@@ -1,9 +1,10 @@
 // The GTK 3 display host: a GtkWindow for each layer window, with a menu bar, a drawing area that
-// shows the client surface, and the user's keys, buttons, drops, resizes and close box turned
-// into the layer's input.
+// shows the client surface, and the user's keys, buttons, drops, resizes, close box, the window's
+// activation and its window manager's frame turned into the layer's input.
 #include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "platform/host/host.h"
 #include "platform/host/host_gtk.h"
@@ -107,9 +108,11 @@ static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 // Only single presses go to the layer: its own timing decides what is a double click.
 static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
-  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
   if (event->button != GDK_BUTTON_PRIMARY && event->button != GDK_BUTTON_SECONDARY) return FALSE;
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+  // The press that came with the activation activates the layer's window itself.
+  if (event->type == GDK_BUTTON_PRESS) host->activationPending = 0;
   WmInputMouseButton(host->hwnd, event->button == GDK_BUTTON_SECONDARY,
                      event->type == GDK_BUTTON_PRESS, static_cast<int>(event->x),
                      static_cast<int>(event->y), static_cast<uint32_t>(event->time));
@@ -147,30 +150,26 @@ static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
   g_strfreev(uris);
 }
 
-// 1 when the pointer is over the client area with a mouse button held: a click there is what
-// activates the window, and the layer learns of it from the press itself.
-static int ClickingClientArea(const GtkHostWindow* host) {
-  GdkWindow* area = gtk_widget_get_window(host->area);
-  GdkDisplay* display = gtk_widget_get_display(host->area);
-  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
-  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
-  if (area == nullptr || pointer == nullptr) return 0;
-  int x, y;
-  GdkModifierType mask;
-  gdk_window_get_device_position(area, pointer, &x, &y, &mask);
-  return (mask & (GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)) && x >= 0 && y >= 0 &&
-         x < gtk_widget_get_allocated_width(host->area) &&
-         y < gtk_widget_get_allocated_height(host->area);
+// The activation reaches the layer once the events already come in have been handled: a window
+// manager that activates a window on a click gives it the keys just before that click reaches
+// it, and the click is then left to activate the layer's window (OnButton), so that it does not
+// also act.
+static gboolean ReportActivation(gpointer data) {
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
+  host->activationSource = 0;
+  if (host->activationPending) WmInputActivated(host->hwnd, 1);
+  host->activationPending = 0;
+  return G_SOURCE_REMOVE;
 }
 
-// The window manager gave the window the keys, or took them. A window manager that activates on
-// a click does so before the click arrives; that click is left to activate the layer's window,
-// so that it does not also act.
 static void OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
-  const GtkHostWindow* host = static_cast<const GtkHostWindow*>(data);
-  int active = gtk_window_is_active(GTK_WINDOW(host->window));
-  if (active && ClickingClientArea(host)) return;
-  WmInputActivated(host->hwnd, active);
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
+  host->activationPending = gtk_window_is_active(GTK_WINDOW(host->window));
+  if (!host->activationPending) {
+    WmInputActivated(host->hwnd, 0);
+  } else if (host->activationSource == 0) {
+    host->activationSource = g_idle_add(ReportActivation, host);
+  }
 }
 
 // The layer decides whether the window closes.
@@ -211,6 +210,27 @@ static void OnAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data)
   if (allocation->width != client.right || allocation->height != client.bottom) {
     WmInputClientResized(host->hwnd, allocation->width, allocation->height);
   }
+}
+
+// The window manager's frame, measured from the frame's rectangle around the window's own; the
+// layer counts it in the outer size, so that the whole window stays on the work area.
+static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
+  GdkWindow* window = gtk_widget_get_window(host->window);
+  if (window == nullptr) return FALSE;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  int x, y;
+  gdk_window_get_origin(window, &x, &y);
+  RECT extents = {x - frame.x, y - frame.y,
+                  frame.x + frame.width - x - gdk_window_get_width(window),
+                  frame.y + frame.height - y - gdk_window_get_height(window)};
+  if (!host->frameKnown || memcmp(&extents, &host->frame, sizeof extents) != 0) {
+    host->frameKnown = 1;
+    host->frame = extents;
+    WmInputFrameExtents(host->hwnd, extents.left, extents.top, extents.right, extents.bottom);
+  }
+  return FALSE;
 }
 
 // ---- Window life cycle ------------------------------------------------------------------------
@@ -283,6 +303,7 @@ static void ConnectInput(GtkHostWindow* host) {
   static const GtkTargetEntry DROP_TARGETS[] = {{uriList, 0, 0}};
   g_signal_connect(host->window, "delete-event", G_CALLBACK(OnDelete), host);
   g_signal_connect(host->window, "notify::is-active", G_CALLBACK(OnActiveChanged), host);
+  g_signal_connect(host->window, "configure-event", G_CALLBACK(OnConfigure), host);
   g_signal_connect(host->window, "key-press-event", G_CALLBACK(OnKey), host);
   g_signal_connect(host->window, "key-release-event", G_CALLBACK(OnKey), host);
   gtk_drag_dest_set(host->window, GTK_DEST_DEFAULT_ALL, DROP_TARGETS, 1, GDK_ACTION_COPY);
@@ -337,6 +358,7 @@ void HostWindowDestroyed(HWND hwnd) {
     GtkHostWindow* host = *link;
     if (host->hwnd != hwnd) continue;
     *link = host->next;
+    if (host->activationSource != 0) g_source_remove(host->activationSource);
     g_signal_handlers_disconnect_by_data(host->window, host);
     g_signal_handlers_disconnect_by_data(host->area, host);
     gtk_widget_destroy(host->window);

@@ -11,12 +11,16 @@ struct GtkHostWindow {
   HWND hwnd;
   GtkWidget* window;
   GtkWidget* menuBar;
-  GtkWidget* menuHolder;  // holds the menu bar; hidden with it
-  HMENU shownMenu;        // the layer menu the bar was built from
-  int fullScreen;         // asked of the window manager
-  GtkWidget* area;        // the client area
-  GPtrArray* checkMenus;  // the layer popups (HMENU) shown with check items
-  int menuBarHeight;      // as last reported to the layer
+  GtkWidget* menuHolder;   // holds the menu bar; hidden with it
+  HMENU shownMenu;         // the layer menu the bar was built from
+  int fullScreen;          // asked of the window manager
+  GtkWidget* area;         // the client area
+  GPtrArray* checkMenus;   // the layer popups (HMENU) shown with check items
+  int menuBarHeight;       // as last reported to the layer
+  int activationPending;   // active in GTK, not yet told to the layer
+  guint activationSource;  // the idle call that tells it
+  int frameKnown;          // the window manager's frame has been reported to the layer
+  RECT frame;              // as last reported
 };
 
 // The host window of a layer window, or null.

@@ -7,6 +7,7 @@
 //   caption     19 px (WS_CAPTION)
 //   menu bar    19 px a line; AdjustWindowRect counts one line, a window as many as its items
 //               need at its width (or the height the host reports)
+//   a window whose host knows its window manager's frame takes that frame instead
 //   tracking    at most the screen and 6 px more on each side (Windows' minimum, 112 x 27, is
 //               not applied: a client gets as narrow as asked)
 #include <stdlib.h>
@@ -35,10 +36,19 @@ static int CaptionHeight(DWORD style) {
   return (style & WS_CAPTION) == WS_CAPTION ? FRAME_CAPTION : 0;
 }
 
+// The frame around a window's menu bar and client area: the one the host's window manager
+// draws, where the host knows it, else Windows' classic one for the style (the caption in top).
+static RECT WindowFrame(const WmWindow* window) {
+  if (window->hostFrameKnown) return window->hostFrame;
+  int border = BorderWidth(window->style);
+  return RECT{border, border + CaptionHeight(window->style), border, border};
+}
+
 static int MenuBarHeight(const WmWindow* window, int width) {
   if (window->menu == nullptr) return 0;
   if (window->hostMenuBarHeight > 0) return window->hostMenuBarHeight;
-  return FRAME_MENU_LINE * WmMenuBarLines(window->menu, width - 2 * BorderWidth(window->style));
+  RECT frame = WindowFrame(window);
+  return FRAME_MENU_LINE * WmMenuBarLines(window->menu, width - frame.left - frame.right);
 }
 
 // The bar's items as laid out at the window's width, in screen coordinates; a bar the host shows
@@ -46,13 +56,15 @@ static int MenuBarHeight(const WmWindow* window, int width) {
 BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
   const WmWindow* window = WmFindWindow(hwnd);
   if (window == nullptr || rect == nullptr || menu == nullptr || menu != window->menu) return FALSE;
-  int border = BorderWidth(window->style);
+  RECT frame = WindowFrame(window);
   WmMenuBarSpot spot;
-  if (!WmMenuBarPlace(menu, window->width - 2 * border, static_cast<int>(item), &spot))
+  if (!WmMenuBarPlace(menu, window->width - frame.left - frame.right, static_cast<int>(item),
+                      &spot)) {
     return FALSE;
+  }
   int lineHeight = window->hostMenuBarHeight > 0 ? window->hostMenuBarHeight : FRAME_MENU_LINE;
-  rect->left = window->x + border + spot.x;
-  rect->top = window->y + border + CaptionHeight(window->style) + spot.line * lineHeight;
+  rect->left = window->x + frame.left + spot.x;
+  rect->top = window->y + frame.top + spot.line * lineHeight;
   rect->right = rect->left + spot.width;
   rect->bottom = rect->top + lineHeight;
   return TRUE;
@@ -65,18 +77,17 @@ static int Clamp(int value, int limit) {
 
 void WmClientFromOuter(const WmWindow* window, int width, int height, int* clientWidth,
                        int* clientHeight) {
-  int border = BorderWidth(window->style);
-  *clientWidth = Clamp(width - 2 * border, FRAME_CLIENT_LIMIT);
+  RECT frame = WindowFrame(window);
+  *clientWidth = Clamp(width - frame.left - frame.right, FRAME_CLIENT_LIMIT);
   *clientHeight =
-      Clamp(height - 2 * border - CaptionHeight(window->style) - MenuBarHeight(window, width),
-            FRAME_CLIENT_LIMIT);
+      Clamp(height - frame.top - frame.bottom - MenuBarHeight(window, width), FRAME_CLIENT_LIMIT);
 }
 
 void WmOuterFromClient(const WmWindow* window, int clientWidth, int clientHeight, int* width,
                        int* height) {
-  int border = BorderWidth(window->style);
-  *width = Clamp(clientWidth, FRAME_CLIENT_LIMIT) + 2 * border;
-  *height = Clamp(clientHeight, FRAME_CLIENT_LIMIT) + 2 * border + CaptionHeight(window->style) +
+  RECT frame = WindowFrame(window);
+  *width = Clamp(clientWidth, FRAME_CLIENT_LIMIT) + frame.left + frame.right;
+  *height = Clamp(clientHeight, FRAME_CLIENT_LIMIT) + frame.top + frame.bottom +
             MenuBarHeight(window, *width);
 }
 

@@ -150,6 +150,19 @@ void WmInputMenuBarHeight(HWND hwnd, int height) {
   window->height = outerHeight;
 }
 
+void WmInputFrameExtents(HWND hwnd, int left, int top, int right, int bottom) {
+  WmWindow* window = WmFindWindow(hwnd);
+  if (window == nullptr) return;
+  int clientWidth = window->surface.width;
+  int clientHeight = window->surface.height;
+  window->hostFrameKnown = 1;
+  window->hostFrame = RECT{left, top, right, bottom};
+  int outerWidth, outerHeight;
+  WmOuterFromClient(window, clientWidth, clientHeight, &outerWidth, &outerHeight);
+  window->width = outerWidth;
+  window->height = outerHeight;
+}
+
 void WmInputMenuBarItemWidth(HWND hwnd, int position, int width) {
   const WmWindow* window = WmFindWindow(hwnd);
   if (window != nullptr) WmMenuSetBarItemWidth(window->menu, position, width);

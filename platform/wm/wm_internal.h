@@ -23,6 +23,8 @@ struct WmWindow {
   char* title;
   HMENU menu;
   int hostMenuBarHeight;  // 0: the layer's estimate
+  int hostFrameKnown;     // 1: the host's window manager draws hostFrame around the window
+  RECT hostFrame;         // the widths of its left, top (caption included), right and bottom
   RECT update;            // client coordinates; empty when right <= left
   int updateErase;
   int visible;

@@ -53,13 +53,6 @@ wheel_until() {
 }
 
 # ---- The click that brings the window back from another one only activates it ----------------
-# click_until TITLE: a left click in the client area, then the title must be TITLE.
-# Elsewhere than the activating click: the same place soon after would make a double click.
-click_until() {
-  xdotool mousemove --window "$main" 200 200 click 1
-  wait_until 15 title_is "$main" "$1" ||
-    fail "title after a click: $(xdotool getwindowname "$main"), not $1"
-}
 (exec "$viewer") >"$work/other.log" 2>&1 &
 source_pid=$!
 other=$(wait_window "Morvane Load")
@@ -68,9 +61,19 @@ xdotool windowmove --sync "$other" 700 0
 xdotool windowfocus --sync "$main"
 xdotool windowfocus --sync "$other"
 xdotool mousemove --window "$main" 100 100 click 1
-# Had the click stepped, Space would show c.
-press_until "(2):[1/1]|$b" space
-click_until "(1):[1/1]|$c"
+# Space, then S: once the save dialog is there, the click and Space have been handled. Had the
+# click stepped, the title would show c.
+xdotool windowfocus --sync "$main"
+xdotool key space s
+saver=$(wait_window "ファイルにセーブ")
+title_is "$main" "(2):[1/1]|$b" || fail "title after the activating click: $(xdotool getwindowname "$main")"
+dismiss "$saver" "ファイルにセーブ"
+# A click on the active window steps: elsewhere than the first, which the same place soon after
+# would make a double click.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 200 200 click 1
+wait_until 15 title_is "$main" "(1):[1/1]|$c" ||
+  fail "title after a click on the active window: $(xdotool getwindowname "$main")"
 kill "$source_pid"
 wait "$source_pid" || true
 source_pid=

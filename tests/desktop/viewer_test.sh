@@ -147,8 +147,8 @@ done
 
 # ---- The window follows the picture's size, but never narrower than the menu bar shows whole
 # (its items end where the bar's text ends at 640 pixels wide) nor off the work area (the screen:
-# no panels here). A 2000 x 1500 picture gets the work area less the layer's frame, 1280 - 2 x 4
-# wide and 1024 - 2 x 4 - 19 high for menu bar and client.
+# no panels here). A 2000 x 1500 picture gets the whole work area: no window manager draws a
+# frame here (window_manager_test.sh has one).
 convert rose: -resize '1x1!' -type TrueColor BMP3:"$work/scaled/tiny.bmp"
 convert rose: -resize '2000x1500!' -type TrueColor BMP3:"$work/scaled/huge.bmp"
 "$egntool" pack -q "$work/scaled/tiny.bmp" "$work/scaled/huge.bmp" ||
@@ -164,7 +164,7 @@ window_fits() {
     if [ "$1" = 0 ]; then [ "$width" -ge "$bar_end" ] && [ "$width" -lt 640 ]; else [ "$width" = "$1" ]; fi
 }
 fit 1
-for picture in "tiny 0 $((menu_height + 1))" "rose 0 $((menu_height + 46))" "huge 1272 997"; do
+for picture in "tiny 0 $((menu_height + 1))" "rose 0 $((menu_height + 46))" "huge 1280 1024"; do
   read -r name width height <<<"$picture"
   [ "$name" = rose ] && path=$work/pictures/rose.EGN || path=$work/scaled/$name.EGN
   choose_file "$path"
