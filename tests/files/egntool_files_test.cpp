@@ -489,7 +489,8 @@ TEST(EgntoolDurability, EveryOutputAndItsFolderAreFlushed) {
   ScratchFolder output;
   std::vector<std::string> files = WriteSources(source, pictures);
   for (int i = 3; i < 6; i++) {
-    files[i] = second.Write(Numbered("p", i, ".EGN"), pictures[i].egn);
+    size_t at = static_cast<size_t>(i);
+    files[at] = second.Write(Numbered("p", i, ".EGN"), pictures[at].egn);
     unlink(source.Path(Numbered("p", i, ".EGN")).c_str());
   }
   for (int i = 0; i < 6; i += 2) output.Write(Numbered("p", i, ".BMP"), {'o', 'l', 'd'});

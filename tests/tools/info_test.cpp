@@ -15,9 +15,9 @@ namespace {
 // text's bytes, two lower-case hexadecimal digits each.
 std::string HexBytes(const std::string& text) {
   std::string hex;
-  for (unsigned char byte : text) {
+  for (char c : text) {
     char digits[3];
-    snprintf(digits, sizeof digits, "%02x", byte);
+    snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
     hex += digits;
   }
   return hex;

@@ -42,7 +42,8 @@ int JsonStringIsExact(const std::string& text) {
 std::string JsonHexBytes(const std::string& text) {
   static const char DIGITS[] = "0123456789abcdef";
   std::string out = "\"";
-  for (unsigned char byte : text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
     out += DIGITS[byte >> 4];
     out += DIGITS[byte & 0x0F];
   }
