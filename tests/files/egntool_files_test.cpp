@@ -3,6 +3,7 @@
 // link names is touched, and no temporary file is left or taken for an output.
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -594,8 +595,9 @@ TEST(EgntoolPermissions, ReplacementsAreCreatedWithTheOldFilesBits) {
 }
 
 // A damaged input fails even when another program makes its output while the worker refuses it:
-// strace holds the open of the input for a second, and the output appears meanwhile. Alone and
-// beside a good file in two workers.
+// strace holds every open of the input for a second, and the output appears once the first open
+// has begun, after egntool has seen that no output is there. Alone and beside a good file in two
+// workers.
 TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
   for (const char* jobs : {"1", "2"}) {
     SCOPED_TRACE(jobs);
@@ -603,11 +605,15 @@ TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
     std::string bad = folder.Write("bad.EGN", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'E', 'G', 'N'});
     std::string good = folder.Write("good.EGN", MakePicture(1).egn);
     std::string output = folder.Path("bad.BMP");
+    int watch = inotify_init1(0);
+    ASSERT_GE(inotify_add_watch(watch, bad.c_str(), IN_OPEN), 0);
     pid_t maker = fork();
     if (maker == 0) {
-      usleep(300000);
+      struct pollfd opened = {watch, POLLIN, 0};
+      if (poll(&opened, 1, 10000) != 1) _exit(2);
       _exit(open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644) < 0);
     }
+    close(watch);
     ToolRun run = RunProgram(
         "strace",
         {"-f", "-o", "/dev/null", "-P", bad, "-e", "trace=openat", "-e",
