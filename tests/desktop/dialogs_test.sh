@@ -15,9 +15,11 @@ on_failure() {
   grep -m 3 -A 16 -E '== (Invalid|Conditional|Use of|Mismatched)' "$work/valgrind.log" >&2 || true
   grep 'ERROR SUMMARY' "$work/valgrind.log" >&2 || true
 }
-# Valgrind makes every step slow.
+# Valgrind makes every step slow, and its start (reading the debugging information of the whole
+# GTK stack) slowest of all on a machine busy with other tests.
 KEY_WAIT=15
-slow=90
+slow=180
+start_wait=400
 
 mkdir -p "$work/pictures" "$work/start"
 start_display
@@ -31,7 +33,12 @@ rose=$work/pictures/rose.EGN
   "$viewer" "$rose" "$work/pictures/bad1.EGN" "$work/pictures/bad2.EGN") \
   >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
-main=$(wait_window "(3):[1/1]|$rose" "$slow")
+viewer_shown() {
+  kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended before its window showed"
+  has_window "$(exact_title "(3):[1/1]|$rose")"
+}
+wait_until "$start_wait" viewer_shown || fail "no window titled '(3):[1/1]|$rose'"
+main=$(wait_window "(3):[1/1]|$rose")
 
 # close_box WINDOW NAME: the window manager's close request, until the window has gone.
 close_box() {
