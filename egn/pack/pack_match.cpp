@@ -25,6 +25,11 @@ static size_t EGNwindowSize(int window) {
   return (static_cast<size_t>(1) << (MATCH_LARGEST_BITS - window)) - 1;
 }
 
+// The length of a match that ends a search in window w, away from the end of the data.
+static size_t EGNniceLength(const EGNmatcher* matcher, int window) {
+  return matcher->cap[window] < MATCH_NICE ? matcher->cap[window] : MATCH_NICE;
+}
+
 int EGNmatchWindow(int set) { return MATCH_LARGEST_BITS - EGN_PARAMETER_SETS[set].offsetBits; }
 
 // The smallest window holding offset (1 to 2^12 - 1): 11 less the offset's highest bit, at most
@@ -72,6 +77,9 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
     size_t* chainCap = w < MATCH_PAIR_FIRST ? &matcher->hashCap : &matcher->pairCap;
     if ((windows >> w & 1) && matcher->cap[w] > *chainCap) *chainCap = matcher->cap[w];
   }
+  // A run goes on from a match at the cap, or one longer than the longest a search wants; near
+  // the end of the data a shorter one may too, but the search there merely follows it as well.
+  matcher->runLeast = matcher->last >= 0 ? EGNniceLength(matcher, matcher->last) : 0;
   if (length > SIZE_MAX - MATCH_ZEROS) return 0;
   matcher->textLength = MATCH_ZEROS + length;
   matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
@@ -202,7 +210,7 @@ static inline int EGNmatcherTry(EGNmatcher* matcher, size_t position, size_t sta
 // the match found goes on growing at the next positions.
 static int EGNmatcherFull(const EGNmatcher* matcher, int first, int last, size_t left) {
   for (int w = first; w <= last; w++) {
-    size_t enough = matcher->cap[w] < MATCH_NICE ? matcher->cap[w] : MATCH_NICE;
+    size_t enough = EGNniceLength(matcher, w);
     if (enough > left) enough = left;
     if ((matcher->wanted >> w & 1) && matcher->found[w].length < enough) return 0;
   }
@@ -331,6 +339,103 @@ static inline void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry,
   matcher->found[window].offset = offset;
 }
 
+// The walk of the byte-pair chain at here for the pair windows still short of enough.
+static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
+  const unsigned char* text = matcher->text;
+  const int pairLast = matcher->pairLast;
+  const size_t reach = EGNwindowSize(matcher->pairFirst);
+  uint32_t entry = matcher->pairHead[EGNpair(text + here)];
+  const EGNrepeat repeat = EGNrepeatAt(text + here, entry != 0 ? EGNchainDistance(here, entry) : 0,
+                                       matcher->pairCap, left);
+  // No count of steps here: the window holds no more than 63 positions.
+  size_t passed = 0;
+  if (repeat.period == 0 && matcher->pairFirst == pairLast) {
+    EGNwalkOne(matcher, here, entry, matcher->pairPrevious, MATCH_PAIR_WINDOW, pairLast, left);
+    return;
+  }
+  while (entry != 0) {
+    const size_t distance = EGNchainDistance(here, entry);
+    if (distance > reach) break;
+    size_t start = here - distance;
+    size_t next = start;
+    if (repeat.period == 0 ||
+        EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
+      const int top = EGNoffsetWindow(here - start);
+      if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
+                        left) &&
+          EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
+        break;
+    }
+    entry = matcher->pairPrevious[next & MATCH_PAIR_WINDOW];
+  }
+}
+
+// The walk of the 3-byte hash chain at here for the hash windows still short of enough.
+static void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left) {
+  const unsigned char* text = matcher->text;
+  const int hashLast = matcher->hashLast;
+  const size_t reach = EGNwindowSize(matcher->hashFirst);
+  uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
+  const EGNrepeat repeat = EGNrepeatAt(text + here, entry != 0 ? EGNchainDistance(here, entry) : 0,
+                                       matcher->hashCap, left);
+  if (repeat.period == 0 && matcher->hashFirst == hashLast) {
+    EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, hashLast, left);
+    return;
+  }
+  // The chains are ordered newest first; an entry of previous is overwritten only by a position
+  // a whole largest window later, so every link read within the window is current.
+  for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
+    const size_t distance = EGNchainDistance(here, entry);
+    if (distance > reach) break;
+    size_t start = here - distance;
+    size_t next = start;
+    if (repeat.period != 0 &&
+        !EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
+                        &steps)) {
+      entry = matcher->previous[next & MATCH_ZEROS];
+      continue;
+    }
+    const int top = EGNoffsetWindow(here - start);
+    if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&
+        EGNmatcherFull(matcher, 0, hashLast, left))
+      break;
+    entry = matcher->previous[next & MATCH_ZEROS];
+  }
+}
+
+// The match of window w at the previous position goes on here with the same offset, one byte
+// shorter, and perhaps further; without one, none.
+static inline void EGNfollow(EGNmatcher* matcher, int w, int follows, size_t here, size_t left) {
+  EGNmatch* match = &matcher->found[w];
+  if (!follows || match->length < 2) {
+    match->length = 0;
+    match->offset = 0;
+    return;
+  }
+  match->length--;
+  if (matcher->wanted >> w & 1) {
+    const size_t limit = EGNwindowLimit(matcher, w, left);
+    const unsigned char* from = matcher->text + here - match->offset;
+    match->length += EGNmatchLength(from + match->length, matcher->text + here + match->length,
+                                    limit - match->length);
+  }
+}
+
+// The search where one window is wanted (a chosen set's parse): the sections of the full search
+// that concern that window, and none of its loops over windows.
+static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left, int follows) {
+  const int window = matcher->last;
+  EGNfollow(matcher, window, follows, here, left);
+  size_t enough = EGNniceLength(matcher, window);
+  if (enough > left) enough = left;
+  if (matcher->found[window].length >= enough) return;
+  if (window >= MATCH_PAIR_FIRST) {
+    if (left >= 2) EGNsearchPairs(matcher, here, left);
+  } else if (left >= 3) {
+    EGNsearchHashes(matcher, here, left);
+  }
+}
+
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   EGNmatch* found = matcher->found;
   const unsigned char* text = matcher->text;
@@ -342,53 +447,16 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   if (matcher->hashFirst >= 0 && left >= 4)
     __builtin_prefetch(&matcher->head[EGNhash3(matcher, text + here + 1)]);
 #endif
-  // The match of the previous position goes on here with the same offset, one byte shorter, and
-  // perhaps further.
   const int follows = matcher->searched == here;
-  for (int w = matcher->first; w <= matcher->last; w++) {
-    if (!follows || found[w].length < 2) {
-      found[w].length = 0;
-      found[w].offset = 0;
-      continue;
-    }
-    found[w].length--;
-    if (matcher->wanted >> w & 1) {
-      const size_t limit = EGNwindowLimit(matcher, w, left);
-      const unsigned char* from = text + here - found[w].offset;
-      found[w].length += EGNmatchLength(from + found[w].length, text + here + found[w].length,
-                                        limit - found[w].length);
-    }
-  }
   matcher->searched = here + 1;
-
-  const int pairLast = matcher->pairLast;
-  if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left)) {
-    const size_t reach = EGNwindowSize(matcher->pairFirst);
-    uint32_t entry = matcher->pairHead[EGNpair(text + here)];
-    const EGNrepeat repeat = EGNrepeatAt(
-        text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->pairCap, left);
-    // No count of steps here: the window holds no more than 63 positions.
-    size_t passed = 0;
-    if (repeat.period == 0 && matcher->pairFirst == pairLast) {
-      EGNwalkOne(matcher, here, entry, matcher->pairPrevious, MATCH_PAIR_WINDOW, pairLast, left);
-      entry = 0;
-    }
-    while (entry != 0) {
-      const size_t distance = EGNchainDistance(here, entry);
-      if (distance > reach) break;
-      size_t start = here - distance;
-      size_t next = start;
-      if (repeat.period == 0 ||
-          EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
-        const int top = EGNoffsetWindow(here - start);
-        if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
-                          left) &&
-            EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
-          break;
-      }
-      entry = matcher->pairPrevious[next & MATCH_PAIR_WINDOW];
-    }
+  if (matcher->first == matcher->last) {
+    EGNfindInWindow(matcher, here, left, follows);
+    return found;
   }
+  for (int w = matcher->first; w <= matcher->last; w++) EGNfollow(matcher, w, follows, here, left);
+  const int pairLast = matcher->pairLast;
+  if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
+    EGNsearchPairs(matcher, here, left);
   // A match of a small window is a match of every larger one.
   for (int w = matcher->last - 1; w >= matcher->first; w--) {
     size_t cut = found[w + 1].length < matcher->cap[w] ? found[w + 1].length : matcher->cap[w];
@@ -397,36 +465,48 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
       found[w].offset = found[w + 1].offset;
     }
   }
-
   const int hashLast = matcher->hashLast;
-  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
-    const size_t reach = EGNwindowSize(matcher->hashFirst);
-    uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
-    const EGNrepeat repeat = EGNrepeatAt(
-        text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->hashCap, left);
-    if (repeat.period == 0 && matcher->hashFirst == hashLast) {
-      EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, hashLast, left);
-      entry = 0;
-    }
-    // The chains are ordered newest first; an entry of previous is overwritten only by a position
-    // a whole largest window later, so every link read within the window is current.
-    for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
-      const size_t distance = EGNchainDistance(here, entry);
-      if (distance > reach) break;
-      size_t start = here - distance;
-      size_t next = start;
-      if (repeat.period != 0 &&
-          !EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
-                          &steps)) {
-        entry = matcher->previous[next & MATCH_ZEROS];
-        continue;
-      }
-      const int top = EGNoffsetWindow(here - start);
-      if (EGNmatcherTry(matcher, here, start, top < hashLast ? top : hashLast, 0, left) &&
-          EGNmatcherFull(matcher, 0, hashLast, left))
-        break;
-      entry = matcher->previous[next & MATCH_ZEROS];
-    }
-  }
+  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left))
+    EGNsearchHashes(matcher, here, left);
   return found;
+}
+
+EGNfollowRun EGNmatcherFollowRun(EGNmatcher* matcher, size_t position) {
+  EGNfollowRun run = {0, 0, 0};
+  const int window = matcher->last;
+  EGNmatch* match = &matcher->found[window];
+  const size_t here = MATCH_ZEROS + position;
+  if (matcher->first != window || matcher->searched != here || match->length < 2) return run;
+  // A match cut neither at the cap nor at the end of the data ends where the bytes stop
+  // repeating: the one followed here is one byte shorter.
+  const size_t cap = matcher->cap[window];
+  const size_t nice = EGNniceLength(matcher, window);
+  const size_t left = matcher->textLength - here;
+  if (match->length < cap && match->length - 1 < (nice < left ? nice : left)) return run;
+  // The bytes repeat at the match's offset from the last position searched up to repeated.
+  const unsigned char* text = matcher->text;
+  const size_t last = here - 1;
+  const size_t repeated =
+      last + match->length +
+      EGNmatchLength(text + last - match->offset + match->length, text + last + match->length,
+                     matcher->textLength - last - match->length);
+  // A position needs no search while the match followed there, one byte shorter or as long, is as
+  // long as a search would want, and the one before it is at least 2 bytes long.
+  size_t previous = match->length;
+  size_t at = here;
+  while (at < matcher->textLength && previous >= 2) {
+    const size_t length = repeated - at < cap ? repeated - at : cap;
+    const size_t rest = matcher->textLength - at;
+    if (length < (nice < rest ? nice : rest)) break;
+    previous = length;
+    at++;
+  }
+  run.count = at - here;
+  run.end = repeated - MATCH_ZEROS;
+  run.offset = match->offset;
+  if (run.count != 0) {
+    match->length = previous;
+    matcher->searched = at;
+  }
+  return run;
 }

@@ -30,6 +30,7 @@ struct EGNmatcher {
   int pairFirst, pairLast;
   size_t cap[MATCH_WINDOW_COUNT];  // the longest match any set of the window takes
   size_t hashCap, pairCap;         // the largest cap of the wanted windows of each chain kind
+  size_t runLeast;  // a shorter match is never followed into a run (EGNmatcherFollowRun)
   int hashBits;
   uint32_t* head;          // per hash: last position inserted + 1 (modulo 2^32), 0 for none
   uint32_t* previous;      // per position modulo 2^12: the position inserted before it + 1
@@ -53,3 +54,18 @@ void EGNmatcherFree(EGNmatcher* matcher);
 // MATCH_WINDOW_COUNT, valid until the next call. Searching every position in turn is the fast way:
 // a match found at one position, one byte shorter, is where the search at the next one starts.
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position);
+
+// Where the match found at the position before goes on long enough that the search at the next
+// positions would only follow it (at a position of a run of a repeated row or colour), those
+// positions need no search.
+struct EGNfollowRun {
+  size_t count;  // positions from the one asked for whose match is known without a search
+  size_t end;    // where the bytes stop repeating at offset: the match at p is end - p long,
+                 // cut at the window's cap
+  size_t offset;
+};
+
+// For a matcher of one window, whose last search was at position - 1: the run of positions from
+// position on that need no search, the matcher left as if each had been searched in turn. A count
+// of 0 when the next search must walk a chain, as it must after a match shorter than runLeast.
+EGNfollowRun EGNmatcherFollowRun(EGNmatcher* matcher, size_t position);

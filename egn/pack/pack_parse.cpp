@@ -33,8 +33,7 @@ uint64_t EGNpathRestart(EGNpath* path) {
   return cost;
 }
 
-static inline void EGNpathAdvance(EGNpath* path, size_t position, const EGNmatch* found) {
-  const EGNmatch match = found[path->window];
+static inline void EGNpathAdvance(EGNpath* path, size_t position, EGNmatch match) {
   const size_t length = match.length < path->maxLength ? match.length : path->maxLength;
   EGNpathEntry* entry = &path->pending[position & PATH_RECENT_MASK];
   entry->start = position;
@@ -75,7 +74,7 @@ static inline void EGNpathAdvance(EGNpath* path, size_t position, const EGNmatch
 }
 
 void EGNpathStep(EGNpath* paths, int count, size_t position, const EGNmatch* found) {
-  for (int i = 0; i < count; i++) EGNpathAdvance(&paths[i], position, found);
+  for (int i = 0; i < count; i++) EGNpathAdvance(&paths[i], position, found[paths[i].window]);
 }
 
 uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) {
@@ -101,8 +100,16 @@ uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) 
 }
 
 void EGNparseOptimal(EGNmatcher* matcher, EGNpath* path, size_t length) {
-  for (size_t position = 0; position < length; position++)
-    EGNpathAdvance(path, position, EGNmatcherFind(matcher, position));
+  size_t position = 0;
+  while (position < length) {
+    const EGNmatch match = EGNmatcherFind(matcher, position)[path->window];
+    EGNpathAdvance(path, position, match);
+    position++;
+    if (match.length < matcher->runLeast) continue;
+    const EGNfollowRun run = EGNmatcherFollowRun(matcher, position);
+    for (const size_t end = position + run.count; position < end; position++)
+      EGNpathAdvance(path, position, EGNmatch{run.end - position, run.offset});
+  }
   EGNpathFinish(path, matcher->text + MATCH_ZEROS, length);
 }
 
