@@ -8,7 +8,7 @@
 
 enum { LITERAL_BITS = 9, MATCH_BITS = 17 };
 // More than the starts a window can hold: the longest match of any set.
-enum { PATH_QUEUE_SIZE = 4096, PATH_QUEUE_MASK = PATH_QUEUE_SIZE - 1, PATH_RECENT_MASK = 3 };
+enum { PATH_QUEUE_SIZE = 4096, PATH_QUEUE_MASK = PATH_QUEUE_SIZE - 1, PATH_PENDING_MASK = 3 };
 
 int EGNpathInit(EGNpath* path, int set, uint32_t* trace) {
   memset(path, 0, sizeof *path);
@@ -33,21 +33,28 @@ uint64_t EGNpathRestart(EGNpath* path) {
   return cost;
 }
 
-static inline void EGNpathAdvance(EGNpath* path, size_t position, EGNmatch match) {
+// A step of the path is small and taken at every position, by each of the ten paths of the set
+// choice and by the parse, in and out of runs: it is inlined into each of those loops.
+#if defined(__GNUC__)
+#define PATH_INLINE inline __attribute__((always_inline))
+#else
+#define PATH_INLINE inline
+#endif
+
+static PATH_INLINE void EGNpathAdvance(EGNpath* path, size_t position, EGNmatch match) {
   const size_t length = match.length < path->maxLength ? match.length : path->maxLength;
-  EGNpathEntry* entry = &path->pending[position & PATH_RECENT_MASK];
+  EGNpathEntry* entry = &path->pending[position & PATH_PENDING_MASK];
   entry->start = position;
   entry->reach = length >= path->minLength ? position + length : 0;
   entry->cost = path->cost;
   entry->offset = match.offset;
-  path->recent[position & PATH_RECENT_MASK] = path->cost;
 
   const size_t reached = position + 1;
   EGNpathEntry* queue = path->queue;
   if (reached >= path->minLength) {
     // A start enters the window once its shortest match reaches here. One that costs more than it
     // and leaves the window no later is never the cheapest again.
-    const EGNpathEntry* ready = &path->pending[(reached - path->minLength) & PATH_RECENT_MASK];
+    const EGNpathEntry* ready = &path->pending[(reached - path->minLength) & PATH_PENDING_MASK];
     if (ready->reach != 0) {
       while (path->back != path->front &&
              queue[(path->back - 1) & PATH_QUEUE_MASK].cost > ready->cost) {
@@ -82,7 +89,7 @@ uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) 
   uint64_t best = path->cost;
   for (size_t left = 1; left < path->minLength && left <= length; left++) {
     const size_t start = length - left;
-    const uint64_t cost = path->recent[start & PATH_RECENT_MASK] + MATCH_BITS;
+    const uint64_t cost = path->pending[start & PATH_PENDING_MASK].cost + MATCH_BITS;
     if (cost >= best) continue;
     for (size_t offset = 1; offset <= window; offset++) {
       // Within the window data - offset still points into the zero bytes before the data.

@@ -34,8 +34,8 @@ struct EGNpath {
   EGNpathEntry* queue;  // a ring: the starts of the window, cost rising from front to back
   size_t front;
   size_t back;
-  EGNpathEntry pending[4];  // the last starts, by position modulo 4, until they can be used
-  uint64_t recent[4];       // the costs of the last positions, by position modulo 4
+  EGNpathEntry pending[4];  // the last starts, by position modulo 4, until they can be used;
+                            // their costs are those of the last positions, for the path's end
   uint64_t cost;            // of the position reached
   uint32_t* trace;          // the items of the path, or null when only its cost is wanted
 };
