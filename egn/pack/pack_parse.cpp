@@ -106,7 +106,111 @@ uint64_t EGNpathFinish(EGNpath* path, const unsigned char* data, size_t length) 
   return best;
 }
 
+// The path's state after a position, relative to it: where the run's steps repeat with a period,
+// the state after a position is the one a period before moved on by the period, each cost higher
+// by the same amount.
+struct EGNpathSnapshot {
+  EGNpathEntry* entries;  // the queue's, then the pending starts still to enter it
+  size_t count;
+  size_t position;
+  uint64_t cost;
+};
+
+// The queue's entries, then the pending starts from position - minLength + 2 to position, the
+// starts the steps after position read.
+static size_t EGNpathGather(const EGNpath* path, size_t position, EGNpathEntry* entries) {
+  size_t count = 0;
+  for (size_t i = path->front; i != path->back; i++)
+    entries[count++] = path->queue[i & PATH_QUEUE_MASK];
+  for (size_t start = position + 2 - path->minLength; start <= position; start++)
+    entries[count++] = path->pending[start & PATH_PENDING_MASK];
+  return count;
+}
+
+// 1 when the path's state after position is the snapshot's moved on by position - its position.
+static int EGNpathRepeats(const EGNpath* path, size_t position, const EGNpathSnapshot* snapshot,
+                          EGNpathEntry* entries) {
+  const size_t count = EGNpathGather(path, position, entries);
+  if (count != snapshot->count) return 0;
+  const size_t moved = position - snapshot->position;
+  const uint64_t rise = path->cost - snapshot->cost;
+  for (size_t i = 0; i < count; i++) {
+    const EGNpathEntry* now = &entries[i];
+    const EGNpathEntry* before = &snapshot->entries[i];
+    if (now->start != before->start + moved || now->cost != before->cost + rise ||
+        now->offset != before->offset || (now->reach != 0) != (before->reach != 0) ||
+        (now->reach != 0 && now->reach != before->reach + moved))
+      return 0;
+  }
+  return 1;
+}
+
+// Moves the path, in the state after position, periods whole periods of period positions on: each
+// start that far later, each cost higher by rise a period, the trace of the last period repeated.
+static void EGNpathSkip(EGNpath* path, size_t position, size_t period, size_t periods,
+                        uint64_t rise, EGNpathEntry* entries) {
+  const size_t moved = period * periods;
+  const size_t count = EGNpathGather(path, position, entries);
+  for (size_t i = 0; i < count; i++) {
+    entries[i].start += moved;
+    entries[i].reach += entries[i].reach != 0 ? moved : 0;
+    entries[i].cost += rise * periods;
+  }
+  size_t i = 0;
+  for (size_t at = path->front; at != path->back; at++)
+    path->queue[at & PATH_QUEUE_MASK] = entries[i++];
+  for (; i < count; i++) path->pending[entries[i].start & PATH_PENDING_MASK] = entries[i];
+  path->cost += rise * periods;
+  if (path->trace) {
+    for (size_t reached = position + 2; reached <= position + 1 + moved; reached++)
+      path->trace[reached] = path->trace[reached - period];
+  }
+}
+
+// Takes the positions of a run, from position to position + count - 1, each with the match run.end
+// - position long at run.offset. Where the match is as long as the set takes, the steps depend on
+// the position only through the path's state; once that state repeats after a period (the set's
+// longest match), the periods up to where the run's end shortens the matches are passed at once.
+// The state is held against the one a period before at the end of each period of the run;
+// snapshot->entries and entries, when not null, each have room for a queue and the pending starts.
+static void EGNpathRun(EGNpath* path, size_t position, const EGNfollowRun* run,
+                       EGNpathSnapshot* snapshot, EGNpathEntry* entries) {
+  const size_t period = path->maxLength;
+  const size_t stop = position + run->count;
+  // The last position whose match is cut at the set's longest: the steps up to it repeat.
+  const size_t steady = run->end >= period ? run->end - period : 0;
+  int taken = 0;  // 1 when the snapshot is of the position a period before
+  while (position < stop) {
+    const size_t periodEnd = stop - position < period ? stop : position + period;
+    for (; position < periodEnd; position++)
+      EGNpathAdvance(path, position, EGNmatch{run->end - position, run->offset});
+    const size_t last = position - 1;
+    // A snapshot pays where at least one period is left to pass after the next one.
+    if (snapshot->entries == nullptr || last < path->minLength || last > steady ||
+        stop - position < 2 * period) {
+      taken = 0;
+      continue;
+    }
+    if (taken && EGNpathRepeats(path, last, snapshot, entries)) {
+      const size_t periods = ((stop - 1 < steady ? stop - 1 : steady) - last) / period;
+      EGNpathSkip(path, last, period, periods, path->cost - snapshot->cost, entries);
+      position += periods * period;
+      taken = 0;
+      continue;
+    }
+    snapshot->count = EGNpathGather(path, last, snapshot->entries);
+    snapshot->position = last;
+    snapshot->cost = path->cost;
+    taken = 1;
+  }
+}
+
 void EGNparseOptimal(EGNmatcher* matcher, EGNpath* path, size_t length) {
+  // Room for the state of the path twice: a snapshot, and the state it is held against. Without
+  // it, runs are taken a position at a time.
+  const size_t room = PATH_QUEUE_SIZE + 4;
+  EGNpathEntry* entries = static_cast<EGNpathEntry*>(malloc(2 * room * sizeof(EGNpathEntry)));
+  EGNpathSnapshot snapshot = {entries, 0, 0, 0};
   size_t position = 0;
   while (position < length) {
     const EGNmatch match = EGNmatcherFind(matcher, position)[path->window];
@@ -114,9 +218,10 @@ void EGNparseOptimal(EGNmatcher* matcher, EGNpath* path, size_t length) {
     position++;
     if (match.length < matcher->runLeast) continue;
     const EGNfollowRun run = EGNmatcherFollowRun(matcher, position);
-    for (const size_t end = position + run.count; position < end; position++)
-      EGNpathAdvance(path, position, EGNmatch{run.end - position, run.offset});
+    EGNpathRun(path, position, &run, &snapshot, entries != nullptr ? entries + room : nullptr);
+    position += run.count;
   }
+  free(entries);
   EGNpathFinish(path, matcher->text + MATCH_ZEROS, length);
 }
 
