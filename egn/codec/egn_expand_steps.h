@@ -143,24 +143,41 @@ static EXP_INLINE void EXPcopyBack(unsigned char* p, const unsigned char* stop, 
 }
 
 #if defined(EXPAND_SSSE3)
-// A match of more than 16 bytes with an offset of 2 to 15, where the output has room: the period
-// is spread over a 16-byte register by one shuffle and stored by the largest whole number of
-// periods that fits in it, two stores a round. Offsets up to 8 load 8 bytes, like the literals'
-// stores before them, so that the load can take its bytes from a single store.
+// A period of 2 to 15 bytes is spread over a 16-byte register by one shuffle, byte j taken from
+// byte j modulo the offset; row 16 keeps every byte in place and serves every longer offset.
 struct EXPshuffles {
-  unsigned char spread[EXPAND_STORE][EXPAND_STORE];  // byte j from byte j modulo the offset
+  unsigned char spread[EXPAND_STORE + 1][EXPAND_STORE];
   unsigned char step[EXPAND_STORE];
 };
 static constexpr EXPshuffles EXPlistShuffles() {
   EXPshuffles table = {};
-  for (unsigned offset = 2; offset < EXPAND_STORE; offset++) {
+  for (unsigned offset = 1; offset <= EXPAND_STORE; offset++) {
     for (unsigned j = 0; j < EXPAND_STORE; j++)
       table.spread[offset][j] = static_cast<unsigned char>(j % offset);
-    table.step[offset] = static_cast<unsigned char>(EXPAND_STORE - EXPAND_STORE % offset);
   }
+  for (unsigned offset = 2; offset < EXPAND_STORE; offset++)
+    table.step[offset] = static_cast<unsigned char>(EXPAND_STORE - EXPAND_STORE % offset);
   return table;
 }
 static constexpr EXPshuffles SHUFFLES = EXPlistShuffles();
+
+// A match of up to 16 bytes with any offset of 1 or more, where the output has room, in one
+// shuffled store: the short matches of photographs mix every offset, and a branch on the offset
+// mispredicts there. Below 16, the load takes bytes not produced yet, which the shuffle never
+// picks.
+static EXP_INLINE void EXPshortMatch(unsigned char* p, size_t offset) {
+  const size_t row = offset < EXPAND_STORE ? offset : static_cast<size_t>(EXPAND_STORE);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - offset));
+  _mm_storeu_si128(
+      reinterpret_cast<__m128i*>(p),
+      _mm_shuffle_epi8(bytes,
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(SHUFFLES.spread[row]))));
+}
+
+// A match of more than 16 bytes with an offset of 2 to 15, where the output has room: the spread
+// period is stored by the largest whole number of periods that fits in the register, two stores a
+// round. Offsets up to 8 load 8 bytes, like the literals' stores before them, so that the load can
+// take its bytes from a single store.
 static EXP_INLINE void EXPspreadPeriod(unsigned char* p, const unsigned char* stop, size_t offset) {
   const __m128i* from = reinterpret_cast<const __m128i*>(p - offset);
   const __m128i bytes = offset <= 8 ? _mm_loadl_epi64(from) : _mm_loadu_si128(from);
@@ -177,9 +194,9 @@ static EXP_INLINE void EXPspreadPeriod(unsigned char* p, const unsigned char* st
 
 // Produces the bytes of a match with an offset other than 1 from out up to end. Offset 0 names the
 // byte being written, which holds nothing yet: it yields zeros, as do positions before the start of
-// the output.
+// the output. With shortStores 1, matches of up to 16 bytes take EXPshortMatch where it is built.
 static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, size_t offset,
-                                    int cut) {
+                                    int cut, int shortStores) {
   unsigned char* p = dst + out;
   unsigned char* const stop = dst + end;
   // Offset 0 wraps around to the largest value and lands here with the offsets reaching before
@@ -194,10 +211,16 @@ static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, 
     if (p == stop) return;
   }
 #if defined(EXPAND_SSSE3)
-  if (!cut && offset < EXPAND_STORE && stop - p > EXPAND_STORE) {
+  if (shortStores && !cut && stop - p <= EXPAND_STORE) {
+    EXPshortMatch(p, offset);
+    return;
+  }
+  if (!cut && offset < EXPAND_STORE) {
     EXPspreadPeriod(p, stop, offset);
     return;
   }
+#else
+  (void)shortStores;  // the baseline has no shuffles
 #endif
   if (offset >= 8)
     EXPcopyBack(p, stop, offset, cut);
@@ -206,11 +229,11 @@ static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, 
 }
 
 // Decodes the match word at src + i into dst + o and returns the output position after it, cut at
-// size when cut is 1. Offset 1 comes first: it is the commonest item of flat pictures. At the
-// output's start it repeats the zero byte that the run starts with.
+// size when cut is 1; shortStores as for EXPcopyMatch. Offset 1 comes first: it is the commonest
+// item of flat pictures. At the output's start it repeats the zero byte that the run starts with.
 static EXP_INLINE size_t EXPmatch(const unsigned char* src, size_t i, unsigned char* dst, size_t o,
-                                  size_t size, int cut, const EXPparameters* parameters,
-                                  EXPrun* run) {
+                                  size_t size, int cut, int shortStores,
+                                  const EXPparameters* parameters, EXPrun* run) {
   const unsigned word = static_cast<unsigned>(src[i]) << 8 | src[i + 1];
   const size_t length = (word >> parameters->offsetBits) + parameters->minLength;
   const size_t end = cut && size - o < length ? size : o + length;
@@ -218,7 +241,7 @@ static EXP_INLINE size_t EXPmatch(const unsigned char* src, size_t i, unsigned c
   if (offset == 1)
     EXPrepeatByte(dst, o, end, cut, run);
   else
-    EXPcopyMatch(dst, o, end, offset, cut);
+    EXPcopyMatch(dst, o, end, offset, cut, shortStores);
   return end;
 }
 
@@ -259,9 +282,11 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
   size_t o = *out;
   unsigned flags = src[i++];
   if (flags == 0) {
-    // Eight matches, the usual group of flat pictures: no flag bookkeeping.
+    // Eight matches, the usual group of flat pictures: no flag bookkeeping. Their matches are runs
+    // and rows copied whole, whose offsets the processor predicts well; there the short matches'
+    // test of the length measured slower than the copies by offset.
     for (int item = 0; item < EXPAND_GROUP_ITEMS; item++) {
-      o = EXPmatch(src, i, dst, o, size, cut, parameters, run);
+      o = EXPmatch(src, i, dst, o, size, cut, 0, parameters, run);
       i += 2;
       if (cut && o >= size) break;
     }
@@ -278,7 +303,7 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
     i += literals;
     o += literals;
     if (matches == 0 || (cut && o >= size)) break;
-    o = EXPmatch(src, i, dst, o, size, cut, parameters, run);
+    o = EXPmatch(src, i, dst, o, size, cut, 1, parameters, run);
     i += 2;
     if (cut && o >= size) break;
   }
