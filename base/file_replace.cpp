@@ -12,6 +12,11 @@
 // first nine tries, so a target the system takes has a temporary name it takes too.
 enum { FILE_REPLACE_MAX_TRIES = 9999, FILE_REPLACE_SURE_TRIES = 9 };
 
+// Windows refuses to replace a file that another program holds open, if only for a moment
+// (another egntool making sure it may replace it, a scanner reading a file just written): the
+// move is tried again over about a second before it fails.
+enum { FILE_REPLACE_MOVE_TRIES = 40, FILE_REPLACE_MOVE_PAUSE = 25 };
+
 // The largest piece one WriteFile call takes.
 static const size_t FILE_REPLACE_LARGEST_WRITE = 1u << 30;
 
@@ -143,6 +148,19 @@ int FileReplaceWrite(FileReplace* replace, const void* data, size_t length) {
   return WriteGathered(replace) && WriteBytes(replace->file, bytes, length);
 }
 
+static int MoveOverTarget(const FileReplace* replace) {
+  DWORD flags = replace->keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING;
+  for (int attempt = 1;; attempt++) {
+    if (MoveFileExA(replace->tempPath, replace->targetPath, flags)) return 1;
+    DWORD error = GetLastError();
+    if (attempt == FILE_REPLACE_MOVE_TRIES ||
+        (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+      return 0;
+    }
+    Sleep(FILE_REPLACE_MOVE_PAUSE);
+  }
+}
+
 int FileReplaceCommit(FileReplace* replace) {
   // Without the flush a power cut could leave the name on data that never reached the disk: the
   // old file gone, or a new one empty, which a rerun would then keep as existing.
@@ -159,8 +177,7 @@ int FileReplaceCommit(FileReplace* replace) {
     done = SetFileAttributesA(replace->tempPath, shown != 0 ? shown : FILE_ATTRIBUTE_NORMAL);
   }
   if (done) {
-    done = MoveFileExA(replace->tempPath, replace->targetPath,
-                       replace->keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+    done = MoveOverTarget(replace);
     if (!done && replace->keepExisting && NameTaken(GetLastError())) foundExisting = 1;
   }
   if (!done) FileReplaceAbandon(replace);

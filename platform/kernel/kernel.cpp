@@ -1,6 +1,8 @@
-// The kernel calls: the program's own path, the ANSI code page and its lead bytes.
+// The kernel calls: the program's own path, the ANSI code page and its lead bytes, a pause.
+#include <errno.h>
 #include <limits.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/testing/layer_testing.h"
@@ -35,4 +37,14 @@ DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR fileName, DWORD size) {
   memcpy(fileName, path, copied);
   fileName[copied] = '\0';
   return static_cast<size_t>(length) < size ? static_cast<DWORD>(length) : size;
+}
+
+// The whole pause, whatever signals come in it; errno stays as the caller left it.
+void WINAPI Sleep(DWORD milliseconds) {
+  int savedErrno = errno;
+  struct timespec left = {static_cast<time_t>(milliseconds / 1000),
+                          static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  errno = savedErrno;
 }

@@ -90,10 +90,9 @@ struct Started {
 // descriptor 0.
 Started StartEgntool(const std::vector<std::string>& arguments, const std::string& errPath,
                      int ownGroup = 0, int inputClosed = 0) {
+  std::vector<std::string> words = EgntoolCommand(arguments);
   std::vector<char*> argv;
-  std::string program = EGNTOOL_PATH;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (std::string& word : words) argv.push_back(&word[0]);
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -112,14 +111,16 @@ Started StartEgntool(const std::vector<std::string>& arguments, const std::strin
     posix_spawnattr_setpgroup(&attributes, 0);
   }
   Started started = {-1, errPath};
-  if (posix_spawn(&started.pid, program.c_str(), &actions, &attributes, argv.data(), environ) !=
-      0) {
+  if (posix_spawnp(&started.pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
     started.pid = -1;
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return started;
 }
+
+// What the started egntool said on standard error, as the native build says it.
+std::string ErrorText(const Started& started) { return EgntoolText(ReadFileText(started.errPath)); }
 
 // The wait status; a program still running after seconds is killed and counts as hung (-1).
 int WaitWithin(pid_t pid, long seconds) {
@@ -140,6 +141,17 @@ int WaitWithin(pid_t pid, long seconds) {
   }
 }
 
+// The processes whose parent is this one.
+std::vector<pid_t> ChildProcesses() {
+  std::vector<pid_t> children;
+  for (const std::string& task : FolderNames("/proc/self/task")) {
+    // A file of /proc tells no length beforehand: read as a stream.
+    std::ifstream list("/proc/self/task/" + task + "/children");
+    for (pid_t child; list >> child;) children.push_back(child);
+  }
+  return children;
+}
+
 // Waits until no process of the group is left. The workers of a killed egntool come to this
 // process (a subreaper), which collects them, so that none lingers as a zombie in the group.
 void WaitForGroupToEnd(pid_t group) {
@@ -151,6 +163,22 @@ void WaitForGroupToEnd(pid_t group) {
     usleep(1000);
   }
   ADD_FAILURE() << "processes of group " << group << " are still running";
+}
+
+// Kills the started egntool's group, it and its workers, as a power cut would end them, and waits
+// until no process of it is left. Under Wine a worker, started without a console, is a process of
+// a session of its own, which the group does not hold: it comes to this process, a subreaper, and
+// is ended with every other child of this process.
+void KillGroup(pid_t group) {
+  kill(-group, SIGKILL);
+  if (EgntoolIsWindows()) {
+    for (pid_t child : ChildProcesses()) kill(child, SIGKILL);
+  }
+  WaitWithin(group, 60);
+  WaitForGroupToEnd(group);
+  if (EgntoolIsWindows()) {
+    for (pid_t child : ChildProcesses()) waitpid(child, nullptr, 0);
+  }
 }
 
 int IsTemporaryName(const std::string& name) { return name[0] == '.'; }
@@ -197,6 +225,10 @@ std::vector<std::string> ConvertArguments(const std::vector<std::string>& option
 // files they name stay as they were, nothing is made where a dangling one points, and the output
 // ends a regular file with the picture.
 TEST(EgntoolLinks, PlantedLinksAreNeverWrittenThrough) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Wine shows a link of the file system as the file or folder it names: no link "
+                    "that a Windows program would meet (a reparse point) can be planted";
+  }
   Picture picture = MakePicture(3);
   const std::vector<unsigned char> victimBytes = {'v', 'i', 'c', 't', 'i', 'm'};
   for (int linkAtOutput = 0; linkAtOutput < 2; linkAtOutput++) {
@@ -225,19 +257,15 @@ TEST(EgntoolLinks, PlantedLinksAreNeverWrittenThrough) {
   }
 }
 
-// Eight converters of the same 50 files into one folder at once. Without --force each output is
-// written by exactly one of them and every other reports it as existing; with --force all succeed.
-// Scratch folders of the scope in memory where the system has such a file system: who wins a race
-// does not depend on the flushes to the disk, which would take most of the time.
-struct ScratchInMemory {
-  ScratchInMemory() {
+// TMPDIR names folder for the scope, where folder is not empty, and is as it was after.
+struct TemporaryFolderSet {
+  explicit TemporaryFolderSet(const std::string& folder) {
     const char* old = getenv("TMPDIR");
     if (old != nullptr) saved = old;
     hadOld = old != nullptr;
-    struct stat status;
-    if (stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode)) setenv("TMPDIR", "/dev/shm", 1);
+    if (!folder.empty()) setenv("TMPDIR", folder.c_str(), 1);
   }
-  ~ScratchInMemory() {
+  ~TemporaryFolderSet() {
     if (hadOld) {
       setenv("TMPDIR", saved.c_str(), 1);
     } else {
@@ -248,15 +276,27 @@ struct ScratchInMemory {
   int hadOld;
 };
 
+// A file system in memory where the system has one; empty where it has not.
+std::string InMemoryFolder() {
+  struct stat status;
+  return stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) ? "/dev/shm" : "";
+}
+
+// Eight converters of the same 50 files into one folder at once. Without --force each output is
+// written by exactly one of them and every other reports it as existing; with --force all succeed.
+// Scratch folders of the scope in memory where the system has such a file system: who wins a race
+// does not depend on the flushes to the disk, which would take most of the time.
 TEST(EgntoolRaces, EightConvertersOfTheSameFiles) {
-  ScratchInMemory inMemory;
+  TemporaryFolderSet inMemory(InMemoryFolder());
   const int processes = 8;
   std::vector<Picture> pictures = MakePictures(50);
   ScratchFolder source;
   ScratchFolder logs;
   std::vector<std::string> files = WriteSources(source, pictures);
   const std::string existing = " exists; left alone (--force replaces it)";
-  for (int round = 0; round < 20; round++) {
+  // Each egntool.exe is a Wine process that takes a while to start: fewer rounds race there.
+  const int rounds = EgntoolIsWindows() ? 6 : 20;
+  for (int round = 0; round < rounds; round++) {
     int force = round % 2;
     ScratchFolder output;
     // Two rounds of each: the converters start on an empty folder, then, with --force, replace
@@ -274,7 +314,7 @@ TEST(EgntoolRaces, EightConvertersOfTheSameFiles) {
       std::map<std::string, int> existingReports;
       for (const Started& s : started) {
         int status = WaitWithin(s.pid, 60);
-        std::vector<std::string> lines = TextLines(ReadFileText(s.errPath));
+        std::vector<std::string> lines = TextLines(ErrorText(s));
         ASSERT_FALSE(lines.empty());
         // Skipped outputs are no failures: every converter succeeds.
         size_t skipped = lines.size() - 1;
@@ -319,6 +359,10 @@ long BatchMicroseconds(const std::vector<std::string>& arguments, const std::str
 // descriptor 0; its handle is still a file's, so the replacement takes its private permission
 // bits rather than the defaults of a file made from nothing.
 TEST(EgntoolFiles, StandardInputClosedKeepsTheOutputsPermissions) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "permission bits are POSIX's: a Windows file has none, and a closed standard "
+                    "stream of a Windows program is no descriptor that a file it opens takes";
+  }
   ScratchFolder folder;
   ScratchFolder logs;
   Picture picture = MakePicture(1);
@@ -339,6 +383,11 @@ TEST(EgntoolFiles, StandardInputClosedKeepsTheOutputsPermissions) {
 // enough (9 MB each) that a worker spends its time in them; a kill that still falls between two
 // files takes none with it and is tried again.
 TEST(EgntoolCrash, AWorkerThatDiesFailsItsFileAlone) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP()
+        << "a Windows worker ends by TerminateProcess, which windows_egntool checks (stop_egntool "
+           "kill): Wine's Unix process killed is no end Windows has";
+  }
   ScratchFolder source;
   ScratchFolder logs;
   std::vector<unsigned char> bmp = BuildBmp({40, 2000, 1500, 24, 0, {}}).bytes;
@@ -394,8 +443,9 @@ TEST(EgntoolCrash, AWorkerThatDiesFailsItsFileAlone) {
   EXPECT_EQ(killedInWork, 1) << "no kill fell on a worker at work";
 }
 
-// SIGKILL at random moments of a 200-file batch that replaces some old files: every output is
-// the old file or the whole new one, and a stray temporary file is never taken for an output.
+// SIGKILL at random moments of a 200-file batch that replaces some old files (under Wine the end
+// of the Windows processes that a power cut gives): every output is the old file or the whole new
+// one, and a stray temporary file is never taken for an output.
 TEST(EgntoolCrash, KilledAtAnyMomentLeavesOldOrWholeFiles) {
   std::vector<Picture> pictures = MakePictures(200);
   const std::vector<unsigned char> old = {'o', 'l', 'd'};
@@ -404,7 +454,10 @@ TEST(EgntoolCrash, KilledAtAnyMomentLeavesOldOrWholeFiles) {
   std::vector<std::string> files = WriteSources(source, pictures);
   std::mt19937 random(13);
   int strays = 0;
-  for (int round = 0; round < 100; round++) {
+  const int rounds = EgntoolIsWindows() ? 20 : 100;
+  // The workers of a killed egntool come to this process, which collects them.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (int round = 0; round < rounds; round++) {
     ScratchFolder output;
     // Every tenth output exists: those are replaced, flushed first.
     for (int i = 0; i < 200; i += 10) output.Write(Numbered("p", i, ".BMP"), old);
@@ -418,12 +471,10 @@ TEST(EgntoolCrash, KilledAtAnyMomentLeavesOldOrWholeFiles) {
     }
     Started s = StartEgntool(arguments, logs.Path("err"), 1);
     usleep(static_cast<useconds_t>(random() % static_cast<unsigned long>(span + 1)));
-    kill(-s.pid, SIGKILL);
-    WaitWithin(s.pid, 60);
-    WaitForGroupToEnd(s.pid);
+    KillGroup(s.pid);
     CheckOutputs(output, pictures, &old, 1);
     for (const std::string& name : output.Names()) strays += IsTemporaryName(name);
-    if (round % 25 != 0) continue;
+    if (round % (rounds / 4) != 0) continue;
     // A stray temporary file counts for nothing: the outputs still missing are all made.
     Started again =
         StartEgntool(ConvertArguments({"-q", "-o", output.path}, files), logs.Path("err"));
@@ -440,6 +491,10 @@ TEST(EgntoolCrash, KilledAtAnyMomentLeavesOldOrWholeFiles) {
 // SIGINT, SIGTERM and SIGHUP during a batch: the outputs finished so far are whole, no temporary
 // file is left, the count of files handled is told, and the program ends by the signal.
 TEST(EgntoolInterrupt, StopsCleanlyWithTheSignal) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Windows has no signals: Ctrl+C during a batch is checked by windows_egntool "
+                    "(stop_egntool ctrl-c)";
+  }
   // Large enough that a batch takes a while, so that the signals come in its middle.
   std::vector<Picture> pictures = MakePictures(200, 1);
   ScratchFolder source;
@@ -462,7 +517,7 @@ TEST(EgntoolInterrupt, StopsCleanlyWithTheSignal) {
       int status = WaitWithin(s.pid, 60);
       WaitForGroupToEnd(s.pid);
       int whole = CheckOutputs(output, pictures, nullptr, 0);
-      std::string err = ReadFileText(s.errPath);
+      std::string err = ErrorText(s);
       if (WIFEXITED(status)) {
         // The batch was over before the signal came.
         EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -484,6 +539,10 @@ TEST(EgntoolInterrupt, StopsCleanlyWithTheSignal) {
 // flush of each folder the outputs went to, after the last rename: with -o one folder, without it
 // the two folders of the sources.
 TEST(EgntoolDurability, EveryOutputAndItsFolderAreFlushed) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "strace follows Wine's process of egntool.exe, not the Wine server that opens, "
+                    "moves and flushes its files";
+  }
   std::vector<Picture> pictures = MakePictures(6);
   ScratchFolder source;
   ScratchFolder second;
@@ -557,6 +616,10 @@ TEST(EgntoolDurability, EveryOutputAndItsFolderAreFlushed) {
 // (strace shows the mode open is given), so that no other user can open a private picture's
 // replacement before it gets them; a new output is created as any new file is.
 TEST(EgntoolPermissions, ReplacementsAreCreatedWithTheOldFilesBits) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "permission bits are POSIX's: a Windows file has none, and a closed standard "
+                    "stream of a Windows program is no descriptor that a file it opens takes";
+  }
   std::vector<Picture> pictures = MakePictures(3);
   ScratchFolder source;
   ScratchFolder output;
@@ -599,6 +662,10 @@ TEST(EgntoolPermissions, ReplacementsAreCreatedWithTheOldFilesBits) {
 // has begun, after egntool has seen that no output is there. Alone and beside a good file in two
 // workers.
 TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "strace follows Wine's process of egntool.exe, not the Wine server that opens, "
+                    "moves and flushes its files";
+  }
   for (const char* jobs : {"1", "2"}) {
     SCOPED_TRACE(jobs);
     ScratchFolder folder;
@@ -629,23 +696,37 @@ TEST(EgntoolRaces, AFailedInputFailsWhateverAppearsAtItsOutput) {
   }
 }
 
-// A reader that goes away after ten bytes of a picture on standard output ends egntool (SIGPIPE),
-// and no temporary copy is left in TMPDIR, for a file and for standard input.
+// The path as Windows programs under Wine name it.
+std::string WindowsPath(const std::string& path) {
+  std::vector<std::string> lines = TextLines(RunProgram("winepath", {"-w", path}, "").out);
+  return lines.empty() ? path : lines[0];
+}
+
+// A reader that goes away after ten bytes of a picture on standard output ends egntool: by
+// SIGPIPE, or on Windows, where a write to a pipe that nobody reads fails, by that failure. No
+// temporary copy is left in the folder for temporary files, for a file and for standard input:
+// TMPDIR, or on Windows TMP, which Wine takes from its registry whatever the Unix environment
+// holds: cmd sets it before egntool.exe starts.
 TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
   ScratchFolder folder;
   ScratchFolder temporary;
   std::string egn = folder.Write("large.EGN", MakePicture(3, 1).egn);
   const std::string pipelines[] = {
-      "exec \"$0\" convert -c \"$1\" | head -c 10 >/dev/null",
-      "exec <\"$1\"; \"$0\" convert -c - | head -c 10 >/dev/null",
-      "exec <\"$1\"; \"$0\" unpack -c - | head -c 10 >/dev/null",
+      "egntool convert -c \"$1\" | head -c 10 >/dev/null",
+      "exec <\"$1\"; egntool convert -c - | head -c 10 >/dev/null",
+      "exec <\"$1\"; egntool unpack -c - | head -c 10 >/dev/null",
   };
-  const char* old = getenv("TMPDIR");
-  std::string saved = old ? old : "";
-  setenv("TMPDIR", temporary.path.c_str(), 1);
+  std::string egntool = EgntoolShellWords() + " \"$@\"";
+  if (EgntoolIsWindows()) {
+    egntool = "wine cmd /c \"set TMP=" + WindowsPath(temporary.path) + "&& " +
+              WindowsPath(getenv("MORVANE_EGNTOOL_EXE")) + " $*\"";
+  }
+  TemporaryFolderSet temporaryFolder(EgntoolIsWindows() ? "" : temporary.path);
   for (const std::string& pipeline : pipelines) {
     SCOPED_TRACE(pipeline);
-    for (int run = 0; run < 5; run++) RunProgram("sh", {"-c", pipeline, EGNTOOL_PATH, egn}, "");
+    for (int run = 0; run < 5; run++) {
+      RunProgram("sh", {"-c", "egntool() { " + egntool + "; }; " + pipeline, "sh", egn}, "");
+    }
     EXPECT_EQ(temporary.Names(), std::vector<std::string>());
   }
 }
@@ -653,6 +734,10 @@ TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
 // --force with a link at the output replaces the link; the file it names is never opened (inotify
 // sees no open of it) and keeps its bytes, and a link to a pipe is replaced just the same.
 TEST(EgntoolLinks, ForceReplacesALinkWithoutOpeningWhatItNames) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Wine shows a link of the file system as the file or folder it names: no link "
+                    "that a Windows program would meet (a reparse point) can be planted";
+  }
   Picture picture = MakePicture(2);
   ScratchFolder folder;
   ScratchFolder elsewhere;
@@ -716,6 +801,11 @@ std::string WriteSparse(const ScratchFolder& folder, const std::string& name,
 // Under an address space of 256 MiB: a 3 GiB file with a refused header is refused for its
 // header, and a 1 MiB picture followed by 2 GiB of other bytes converts, reading none of them.
 TEST(EgntoolBoundedReading, HugeFilesCostWhatTheirPictureNeeds) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP()
+        << "Wine reserves most of a 32-bit process's address space as it starts: it cannot "
+           "start under a limit on address space";
+  }
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #endif
@@ -785,6 +875,11 @@ std::vector<unsigned char> WideRlePicture(int32_t width, uint16_t bitCount, int3
 // thumbnail: 18 million and 268 million columns give thumbnails, and a row of 1 GiB, which cannot
 // be held, a refusal; never a signal.
 TEST(EgntoolBoundedReading, ThumbnailsOfTheWidestPicturesFitTheirOutput) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP()
+        << "Wine reserves most of a 32-bit process's address space as it starts: it cannot "
+           "start under a limit on address space";
+  }
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #endif
@@ -820,6 +915,10 @@ TEST(EgntoolBoundedReading, ThumbnailsOfTheWidestPicturesFitTheirOutput) {
 // hands at once (strace shows each file's read and its output's rename), with 10 MiB each runs
 // alone, over the budget; every output is written either way.
 TEST(EgntoolMemoryBudget, FilesAreHandedOutOnlyWhileTheirPeaksFit) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "strace follows Wine's process of egntool.exe, not the Wine server that opens, "
+                    "moves and flushes its files";
+  }
   ScratchFolder source;
   std::vector<unsigned char> egn = WideRlePicture(4096, 8, 4096);
   std::vector<std::string> files;
@@ -866,6 +965,10 @@ TEST(EgntoolMemoryBudget, FilesAreHandedOutOnlyWhileTheirPeaksFit) {
 // of three pictures of 128 MiB is in hand, ends it by SIGTERM with no file finished first (no line
 // that tells how many were handled).
 TEST(EgntoolInterrupt, ASecondSignalOfAnotherKindEndsAtOnce) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Windows has no signals: Ctrl+C during a batch is checked by windows_egntool "
+                    "(stop_egntool ctrl-c)";
+  }
   ScratchFolder source;
   ScratchFolder output;
   std::vector<unsigned char> egn = WideRlePicture(268435456, 4);
@@ -887,6 +990,10 @@ TEST(EgntoolInterrupt, ASecondSignalOfAnotherKindEndsAtOnce) {
 // copying it into its temporary file. Nothing is written to standard output, nothing is left in
 // TMPDIR.
 TEST(EgntoolInterrupt, AStopWhileStandardInputIsReadEndsAtOnce) {
+  if (EgntoolIsWindows()) {
+    GTEST_SKIP() << "Windows has no signals: Ctrl+C while standard input is read is checked by "
+                    "windows_egntool (stop_egntool ctrl-c-input)";
+  }
   struct StdinCase {
     int signalNumber;
     std::vector<std::string> arguments;
@@ -948,20 +1055,25 @@ TEST(EgntoolInterrupt, AStopWhileStandardInputIsReadEndsAtOnce) {
   }
 }
 
-// A pipe and a device are refused at once, by every subcommand that reads files.
+// A pipe and a device (on Windows NUL too) are refused at once, by every subcommand that reads
+// files.
 TEST(EgntoolBoundedReading, PipesAndDevicesAreRefusedAtOnce) {
   ScratchFolder folder;
   std::string fifo = folder.Path("fifo.pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+  std::vector<std::string> notFiles = {fifo, "/dev/zero"};
+  if (EgntoolIsWindows()) notFiles.push_back("NUL");
+  for (const std::string& path : notFiles) {
     for (const char* command : {"convert", "info", "unpack", "pack"}) {
       std::vector<std::string> arguments = {command, path};
-      if (std::string(command) != "info") arguments = {command, "-o", folder.path, path};
+      // --force: on Windows the output's name (NUL.BMP) is the device too, which would be left
+      // alone as an existing output before the input is looked at.
+      if (std::string(command) != "info") arguments = {command, "--force", "-o", folder.path, path};
       Started s = StartEgntool(arguments, folder.Path("err"));
       int status = WaitWithin(s.pid, 20);
       ASSERT_NE(status, -1) << command << " " << path << " hung";
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command << " " << path;
-      std::string err = ReadFileText(folder.Path("err"));
+      std::string err = ErrorText(s);
       EXPECT_NE(err.find(path + " is not a regular file\n"), std::string::npos)
           << command << ": " << err;
     }
@@ -995,25 +1107,44 @@ std::string LongFolder(const std::string& text, size_t length) {
   return path;
 }
 
-// Folders of 300 and 3000 bytes, ASCII and Japanese: each output lands in its folder under its
-// own name. Where the output path could not be held, the file is refused and nothing is written.
+// Folders of 100, 300 and 3000 bytes, in ASCII, Latin and Korean, and Japanese: each output lands
+// in its folder under its own name where the system takes its path (Linux: shorter than PATH_MAX;
+// Windows: shorter than MAX_PATH bytes, so that only the first there). Where the output path could
+// not be held, the file is refused and nothing is written.
 TEST(EgntoolLongPaths, OutputsLandWhereTheyBelongOrAreRefused) {
   Picture picture = MakePicture(5);
+  const size_t limit = EgntoolIsWindows() ? MAX_PATH : PATH_MAX;
   for (const std::string& text :
-       {std::string("folder_"), std::string("\xE7\x94\xBB\xE5\x83\x8F")}) {
-    for (size_t length : {static_cast<size_t>(300), static_cast<size_t>(3000)}) {
+       {std::string("folder_"), std::string("caf\xC3\xA9_\xED\x95\x9C\xEA\xB8\x80_"),
+        std::string("\xE7\x94\xBB\xE5\x83\x8F")}) {
+    for (size_t length :
+         {static_cast<size_t>(100), static_cast<size_t>(300), static_cast<size_t>(3000)}) {
+      SCOPED_TRACE(text + " " + std::to_string(length));
       ScratchFolder folder;
       std::string dir = MakeFolders(folder.path, LongFolder(text, length));
       std::string source = dir + "/pic.EGN";
       WriteFileBytes(source, picture.egn);
       ToolRun run = RunEgntool({"convert", source});
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(ReadFileBytes(dir + "/pic.BMP"), picture.bmp) << dir.size();
-      EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"pic.BMP", "pic.EGN"}));
+      if (dir.size() + strlen("/pic.BMP") < limit) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes(dir + "/pic.BMP"), picture.bmp) << dir.size();
+        EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"pic.BMP", "pic.EGN"}));
+      } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "egntool: " + source + ": the output path is too long\n");
+        EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"pic.EGN"});
+      }
       std::string other = MakeFolders(folder.path, "out/" + LongFolder(text, length));
       run = RunEgntool({"convert", "-o", other, source});
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(ReadFileBytes(other + "/pic.BMP"), picture.bmp) << other.size();
+      if (other.size() + strlen("/pic.BMP") < limit) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes(other + "/pic.BMP"), picture.bmp) << other.size();
+      } else {
+        // Windows may refuse the folder itself, past its limit, as a bad output folder.
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(TextLines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(FolderNames(other), std::vector<std::string>());
+      }
     }
   }
   // An output folder so deep that the output's path would pass the system's limit, in every
@@ -1022,8 +1153,8 @@ TEST(EgntoolLongPaths, OutputsLandWhereTheyBelongOrAreRefused) {
   std::string source = folder.Write("picture_with_a_long_name.EGN", picture.egn);
   std::string bmp = folder.Write("picture_with_a_long_name.bmp", picture.bmp);
   std::string deep = folder.path;
-  while (deep.size() + 200 < PATH_MAX - 20) deep = MakeFolders(deep, std::string(199, 'd'));
-  deep = MakeFolders(deep, std::string(static_cast<size_t>(PATH_MAX - 20) - deep.size(), 'e'));
+  while (deep.size() + 200 < limit - 20) deep = MakeFolders(deep, std::string(199, 'd'));
+  deep = MakeFolders(deep, std::string(limit - 20 - deep.size(), 'e'));
   const struct {
     std::vector<std::string> arguments;
     const std::string& input;

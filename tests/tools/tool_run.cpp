@@ -76,15 +76,16 @@ std::string EgntoolText(const std::string& text) {
   return native;
 }
 
+std::vector<std::string> EgntoolCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {EGNTOOL_PATH};
+  if (EgntoolIsWindows()) words = {"wine", WindowsEgntool()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
 static ToolRun RunEgntoolAs(const std::vector<std::string>& arguments, int textOut) {
-  ToolRun run;
-  if (EgntoolIsWindows()) {
-    std::vector<std::string> wine = {WindowsEgntool()};
-    wine.insert(wine.end(), arguments.begin(), arguments.end());
-    run = RunProgram("wine", wine, "");
-  } else {
-    run = RunProgram(EGNTOOL_PATH, arguments, "");
-  }
+  std::vector<std::string> words = EgntoolCommand(arguments);
+  ToolRun run = RunProgram(words[0], std::vector<std::string>(words.begin() + 1, words.end()), "");
   if (textOut) run.out = EgntoolText(run.out);
   run.err = EgntoolText(run.err);
   return run;

@@ -25,6 +25,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
 
 // 1 when the program under test is egntool.exe under Wine.
 int EgntoolIsWindows(void);
+// The words that run the program under test with arguments: the program first, found in PATH.
+std::vector<std::string> EgntoolCommand(const std::vector<std::string>& arguments);
 // The words that start egntool, each quoted for sh.
 std::string EgntoolShellWords(void);
 // Runs a sh command line in which the word egntool stands for the program under test. Its

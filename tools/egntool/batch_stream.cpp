@@ -58,6 +58,12 @@ static int StreamCopyInput(const std::string& path) {
   return copied;
 }
 
+static void StreamRemoveTemporaries(const BatchStream& stream) {
+  if (stream.input != stream.name) remove(stream.input.c_str());
+  if (!stream.output.empty()) remove(stream.output.c_str());
+  SystemRemoveFolder(stream.folder);
+}
+
 const char STDOUT_TERMINAL_REFUSAL[] = "refusing to write to a terminal; redirect standard output";
 
 BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& options,
@@ -100,14 +106,16 @@ int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   errno = 0;
   FILE* file = fopen(stream->output.c_str(), "rb");
   // The open file is all the copy needs: should the reader go away and end the program during
-  // it, no temporary file is left.
-  BatchStreamEnd(stream);
+  // it, no temporary file is left. Windows removes an open file only once it is closed, and its
+  // folder only then: they are removed again after the copy.
+  StreamRemoveTemporaries(*stream);
   int copied = file != nullptr && StreamCopy(file, stdout);
   if (!copied) {
     *reason = StreamFailure("cannot write standard output", errno);
     StandardOutputFailed();
   }
   if (file != nullptr) fclose(file);
+  BatchStreamEnd(stream);
   return copied;
 }
 
@@ -126,8 +134,6 @@ void BatchStreamNameTemporaries(const BatchStream& stream, std::string* text) {
 
 void BatchStreamEnd(BatchStream* stream) {
   if (stream->folder.empty()) return;
-  if (stream->input != stream->name) remove(stream->input.c_str());
-  if (!stream->output.empty()) remove(stream->output.c_str());
-  SystemRemoveFolder(stream->folder);
+  StreamRemoveTemporaries(*stream);
   stream->folder.clear();
 }
