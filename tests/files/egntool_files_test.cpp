@@ -703,18 +703,21 @@ std::string WindowsPath(const std::string& path) {
 }
 
 // A reader that goes away after ten bytes of a picture on standard output ends egntool: by
-// SIGPIPE, or on Windows, where a write to a pipe that nobody reads fails, by that failure. No
-// temporary copy is left in the folder for temporary files, for a file and for standard input:
-// TMPDIR, or on Windows TMP, which Wine takes from its registry whatever the Unix environment
-// holds: cmd sets it before egntool.exe starts.
+// SIGPIPE, or on Windows, where a write to a pipe that nobody reads fails, by that failure, said
+// with the system's reason. No temporary copy is left in the folder for temporary files, for a
+// file and for standard input: TMPDIR, or on Windows TMP, which Wine takes from its registry
+// whatever the Unix environment holds: cmd sets it before egntool.exe starts.
 TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
   ScratchFolder folder;
   ScratchFolder temporary;
   std::string egn = folder.Write("large.EGN", MakePicture(3, 1).egn);
-  const std::string pipelines[] = {
-      "egntool convert -c \"$1\" | head -c 10 >/dev/null",
-      "exec <\"$1\"; egntool convert -c - | head -c 10 >/dev/null",
-      "exec <\"$1\"; egntool unpack -c - | head -c 10 >/dev/null",
+  const struct {
+    std::string pipeline;
+    std::string name;  // the file the failure names
+  } cases[] = {
+      {"egntool convert -c \"$1\" | head -c 10 >/dev/null", egn},
+      {"exec <\"$1\"; egntool convert -c - | head -c 10 >/dev/null", "(standard input)"},
+      {"exec <\"$1\"; egntool unpack -c - | head -c 10 >/dev/null", "(standard input)"},
   };
   std::string egntool = EgntoolShellWords() + " \"$@\"";
   if (EgntoolIsWindows()) {
@@ -722,10 +725,21 @@ TEST(EgntoolStreams, AReaderThatGoesAwayLeavesNoTemporaryFile) {
               WindowsPath(getenv("MORVANE_EGNTOOL_EXE")) + " $*\"";
   }
   TemporaryFolderSet temporaryFolder(EgntoolIsWindows() ? "" : temporary.path);
-  for (const std::string& pipeline : pipelines) {
-    SCOPED_TRACE(pipeline);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pipeline);
     for (int run = 0; run < 5; run++) {
-      RunProgram("sh", {"-c", "egntool() { " + egntool + "; }; " + pipeline, "sh", egn}, "");
+      ToolRun ran =
+          RunProgram("sh", {"-c", "egntool() { " + egntool + "; }; " + c.pipeline, "sh", egn}, "");
+      if (!EgntoolIsWindows()) {
+        EXPECT_EQ(ran.err, "");
+        continue;
+      }
+      // Windows says the pipe is being closed; Wine, that it is not connected.
+      std::string said = "egntool: " + c.name + ": cannot write standard output: ";
+      std::string err = EgntoolText(ran.err);
+      EXPECT_TRUE(err == said + SystemWords("", ERROR_NO_DATA) + "\n" ||
+                  err == said + SystemWords("", ERROR_PIPE_NOT_CONNECTED) + "\n")
+          << err;
     }
     EXPECT_EQ(temporary.Names(), std::vector<std::string>());
   }

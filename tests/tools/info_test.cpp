@@ -176,10 +176,10 @@ TEST(EgntoolStandardOutput, AWriteThatFailsFailsTheRun) {
       {"info", "--help"}, {"convert", "-c", egn}};
   struct Target {
     const char* redirection;
-    const char* reason;
+    std::string reason;
   };
-  const Target targets[] = {{">/dev/full", "No space left on device"},
-                            {">&-", "Bad file descriptor"}};
+  const Target targets[] = {{">/dev/full", SystemWords("No space left on device", ERROR_DISK_FULL)},
+                            {">&-", SystemWords("Bad file descriptor", ERROR_INVALID_HANDLE)}};
   for (const Target& target : targets) {
     for (const std::vector<std::string>& command : commands) {
       SCOPED_TRACE(command[0] + " " + command.back() + " " + target.redirection);

@@ -360,8 +360,8 @@ TEST(Thumbnail, DashWritesStandardOutputButNeverATerminal) {
 
   ToolRun full = RunEgntoolShell("egntool" + command + " >/dev/full");
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err,
-            "egntool: " + egn + ": cannot write standard output: No space left on device\n");
+  EXPECT_EQ(full.err, "egntool: " + egn + ": cannot write standard output: " +
+                          SystemWords("No space left on device", ERROR_DISK_FULL) + "\n");
 }
 
 TEST(Thumbnail, FailuresNameTheFileAndWriteNothing) {

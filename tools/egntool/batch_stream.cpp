@@ -103,7 +103,7 @@ BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& optio
 
 int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   if (!stream->toStdout) return 1;
-  errno = 0;
+  StandardOutputWriteBegins();
   FILE* file = fopen(stream->output.c_str(), "rb");
   // The open file is all the copy needs: should the reader go away and end the program during
   // it, no temporary file is left. Windows removes an open file only once it is closed, and its
@@ -111,7 +111,7 @@ int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   StreamRemoveTemporaries(*stream);
   int copied = file != nullptr && StreamCopy(file, stdout);
   if (!copied) {
-    *reason = StreamFailure("cannot write standard output", errno);
+    *reason = StandardOutputFailureText();
     StandardOutputFailed();
   }
   if (file != nullptr) fclose(file);

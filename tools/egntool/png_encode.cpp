@@ -2,7 +2,6 @@
 // once into its chunk, and the chunks framed around it.
 #include "tools/egntool/png_encode.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -101,11 +100,14 @@ void PngFileFree(PngFile* png) {
 int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason) {
   const FilePiece pieces[] = {{png.header, png.headerLength}, {png.body, png.bodyLength}};
   if (path != "-") return WriteFilePieces(path, pieces, 2, reason);
+  StandardOutputWriteBegins();
+  int written = 1;
   for (const FilePiece& piece : pieces) {
-    if (fwrite(piece.data, 1, piece.length, stdout) != piece.length) break;
+    written = fwrite(piece.data, 1, piece.length, stdout) == piece.length;
+    if (!written) break;
   }
-  if (fflush(stdout) == 0 && !ferror(stdout)) return 1;
-  *reason = std::string("cannot write standard output: ") + strerror(errno);
+  if (written && fflush(stdout) == 0 && !ferror(stdout)) return 1;
+  *reason = StandardOutputFailureText();
   // Said here, as the file's failure: not once more at the end of the run.
   StandardOutputFailed();
   return 0;

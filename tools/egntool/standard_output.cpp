@@ -8,28 +8,48 @@
 #include <iostream>
 
 #include "tools/egntool/batch.h"
+#include "tools/egntool/system_reason.h"
 
-static int writeError = 0;       // errno of the first failed write
+static int writeFailed = 0;      // a write failed: nothing more is written
 static int failureReported = 0;  // 1: it was reported already
+static std::string failure;      // what the first failed write says
+
+void StandardOutputWriteBegins() {
+  errno = 0;
+  SystemReasonClear();
+}
+
+std::string StandardOutputFailureText() {
+  int error = errno;
+  std::string reason = SystemReason();
+  if (reason.empty()) reason = strerror(error ? error : EIO);
+  return "cannot write standard output: " + reason;
+}
+
+static void StandardOutputFails() {
+  if (writeFailed) return;
+  writeFailed = 1;
+  failure = StandardOutputFailureText();
+}
 
 void StandardOutputWrite(const std::string& text) {
-  if (writeError != 0) return;
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) writeError = errno ? errno : EIO;
+  if (writeFailed) return;
+  StandardOutputWriteBegins();
+  if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) StandardOutputFails();
 }
 
 void StandardOutputFailed() {
-  if (writeError == 0) writeError = EIO;
+  writeFailed = 1;
   failureReported = 1;
 }
 
 int StandardOutputFinish() {
   // The C++ stream (the usage, the version) writes through stdout, and its flush flushes it.
-  errno = 0;
+  StandardOutputWriteBegins();
   std::cout.flush();
-  int flushed = fflush(stdout) == 0 && !ferror(stdout);
-  if (!flushed && writeError == 0) writeError = errno ? errno : EIO;
-  if (writeError == 0) return 1;
+  if (fflush(stdout) != 0 || ferror(stdout)) StandardOutputFails();
+  if (!writeFailed) return 1;
   if (failureReported) return 0;
-  BatchError(std::string("cannot write standard output: ") + strerror(writeError));
+  BatchError(failure);
   return 0;
 }
