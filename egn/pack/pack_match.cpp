@@ -415,9 +415,12 @@ static inline void EGNfollow(EGNmatcher* matcher, int w, int follows, size_t her
   match->length--;
   if (matcher->wanted >> w & 1) {
     const size_t limit = EGNwindowLimit(matcher, w, left);
-    const unsigned char* from = matcher->text + here - match->offset;
-    match->length += EGNmatchLength(from + match->length, matcher->text + here + match->length,
-                                    limit - match->length);
+    const unsigned char* at = matcher->text + here;
+    const unsigned char* from = at - match->offset;
+    // Most matches end where the bytes differ, which the first byte past this one shows.
+    if (match->length < limit && from[match->length] == at[match->length])
+      match->length +=
+          EGNmatchLength(from + match->length, at + match->length, limit - match->length);
   }
 }
 
