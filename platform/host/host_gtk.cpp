@@ -150,15 +150,39 @@ static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
   g_strfreev(uris);
 }
 
-// The activation reaches the layer once the events already come in have been handled: a window
-// manager that activates a window on a click gives it the keys just before that click reaches
-// it, and the click is then left to activate the layer's window (OnButton), so that it does not
-// also act.
+// A window manager that activates a window on a click gives it the keys first and hands it the
+// press after; that press is left to activate the layer's window (OnButton), so that it does not
+// also act. The activation therefore reaches the layer once the events already come in have been
+// handled, and, while a button is down (a window manager holding the press keeps it down), once
+// it is up again or a second has passed. A query of the pointer is a round trip: every event the
+// server sent before it is queued by then.
+static const gint64 ACTIVATING_PRESS_WAIT_US = 1000000;
+static const guint ACTIVATING_PRESS_CHECK_MS = 5;
+
+static int PointerButtonDown(const GtkHostWindow* host) {
+  GdkWindow* window = gtk_widget_get_window(host->window);
+  if (window == nullptr) return 0;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  GdkModifierType state = static_cast<GdkModifierType>(0);
+  gdk_window_get_device_position(window, gdk_seat_get_pointer(seat), nullptr, nullptr, &state);
+  return (state & (GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)) != 0;
+}
+
 static gboolean ReportActivation(gpointer data) {
   GtkHostWindow* host = static_cast<GtkHostWindow*>(data);
   host->activationSource = 0;
-  if (host->activationPending) WmInputActivated(host->hwnd, 1);
-  host->activationPending = 0;
+  if (!host->activationPending) return G_SOURCE_REMOVE;
+  int waitForPress = PointerButtonDown(host) &&
+                     g_get_monotonic_time() - host->activationSince < ACTIVATING_PRESS_WAIT_US;
+  if (waitForPress) {
+    host->activationSource = g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, ACTIVATING_PRESS_CHECK_MS,
+                                                ReportActivation, host, nullptr);
+  } else if (gdk_events_pending()) {
+    host->activationSource = g_idle_add(ReportActivation, host);
+  } else {
+    host->activationPending = 0;
+    WmInputActivated(host->hwnd, 1);
+  }
   return G_SOURCE_REMOVE;
 }
 
@@ -168,6 +192,7 @@ static void OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
   if (!host->activationPending) {
     WmInputActivated(host->hwnd, 0);
   } else if (host->activationSource == 0) {
+    host->activationSince = g_get_monotonic_time();
     host->activationSource = g_idle_add(ReportActivation, host);
   }
 }

@@ -18,7 +18,8 @@ struct GtkHostWindow {
   GPtrArray* checkMenus;   // the layer popups (HMENU) shown with check items
   int menuBarHeight;       // as last reported to the layer
   int activationPending;   // active in GTK, not yet told to the layer
-  guint activationSource;  // the idle call that tells it
+  gint64 activationSince;  // when GTK made it active (monotonic microseconds)
+  guint activationSource;  // the idle call or timeout that tells it
   int frameKnown;          // the window manager's frame has been reported to the layer
   RECT frame;              // as last reported
 };
