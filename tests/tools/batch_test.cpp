@@ -242,6 +242,10 @@ TEST(Batch, StandardInputAndOutput) {
        "egntool: --stdout writes one output: give one file\n", 2},
       {"egntool pack - '" + bmpPath + "' < '" + bmpPath + "'",
        "egntool: - (standard input) can only be the one file\n", 2},
+      {"egntool info - < '" + folder.path + "'",
+       "egntool: cannot read standard input: " +
+           SystemWords("Is a directory", ERROR_INVALID_FUNCTION) + "\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -1,7 +1,6 @@
 // Standard input and output for a batch of one file, through temporary files.
 #include "tools/egntool/batch_stream.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -11,11 +10,13 @@
 #include "tools/egntool/interrupt.h"
 #include "tools/egntool/standard_output.h"
 #include "tools/egntool/system.h"
+#include "tools/egntool/system_reason.h"
 
 static const char STDIN_NAME[] = "(standard input)";
 static const char STDOUT_NAME[] = "(standard output)";
 
-// Copies everything from in to out. Returns 0 with errno set when reading or writing fails.
+// Copies everything from in to out. Returns 0 with the system's reason set when reading or
+// writing fails.
 static int StreamCopy(FILE* in, FILE* out) {
   std::vector<char> buffer(1 << 16);
   size_t got;
@@ -25,12 +26,8 @@ static int StreamCopy(FILE* in, FILE* out) {
   return !ferror(in) && fflush(out) == 0;
 }
 
-static std::string StreamFailure(const std::string& what, int error) {
-  return error ? what + ": " + strerror(error) : what;
-}
-
-// Copies standard input to out, ending at once when a stop is asked. Returns 0 with errno set
-// when reading or writing fails, or with InterruptPending() when stopped.
+// Copies standard input to out, ending at once when a stop is asked. Returns 0 with the system's
+// reason set when reading or writing fails, or with InterruptPending() when stopped.
 static int StreamCopyStandardInput(FILE* out) {
   std::vector<char> buffer(1 << 16);
   long got;
@@ -43,17 +40,17 @@ static int StreamCopyStandardInput(FILE* out) {
 }
 
 static int StreamCopyInput(const std::string& path) {
-  errno = 0;
+  SystemReasonClear();
   FILE* file = fopen(path.c_str(), "wb");
   int copied = file != nullptr && StreamCopyStandardInput(file);
-  int error = errno;
+  std::string reason = SystemReason();
   if (file != nullptr && fclose(file) != 0 && copied) {
     copied = 0;
-    error = errno;
+    reason = SystemReason();
   }
   // A stop is told by the batch's end, as stopped batches tell it.
   if (!copied && !InterruptPending()) {
-    BatchError(StreamFailure("cannot read standard input", error));
+    BatchError("cannot read standard input" + (reason.empty() ? std::string() : ": " + reason));
   }
   return copied;
 }
@@ -103,7 +100,7 @@ BatchStreamState BatchStreamBegin(BatchStream* stream, const BatchOptions& optio
 
 int BatchStreamFinish(BatchStream* stream, std::string* reason) {
   if (!stream->toStdout) return 1;
-  StandardOutputWriteBegins();
+  SystemReasonClear();
   FILE* file = fopen(stream->output.c_str(), "rb");
   // The open file is all the copy needs: should the reader go away and end the program during
   // it, no temporary file is left. Windows removes an open file only once it is closed, and its

@@ -17,7 +17,8 @@ int InterruptPending(void);
 
 // Reads up to size bytes of standard input, waiting for them only until a stop is asked (after
 // InterruptInstall): the count of bytes read, 0 at the input's end, -1 when reading failed
-// (errno set) or a stop was asked, before or during the wait (InterruptPending() then nonzero).
+// (errno set, and on Windows the last error) or a stop was asked, before or during the wait
+// (InterruptPending() then nonzero).
 long InterruptibleInputRead(void* buffer, size_t size);
 
 // Says on standard error how many of total files were handled, then ends the program with the

@@ -81,6 +81,7 @@ long InterruptibleInputRead(void* buffer, size_t size) {
   } else if (input->error == ERROR_BROKEN_PIPE || input->error == ERROR_HANDLE_EOF) {
     got = 0;  // the writer closed the pipe: the input's end
   } else {
+    SetLastError(input->error);
     errno = EIO;
   }
   free(input);

@@ -10,6 +10,7 @@
 #include "tools/egntool/png_deflate.h"
 #include "tools/egntool/png_filter.h"
 #include "tools/egntool/standard_output.h"
+#include "tools/egntool/system_reason.h"
 
 enum { PNG_CHUNK_FRAME = 12 };
 static const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -100,7 +101,7 @@ void PngFileFree(PngFile* png) {
 int PngWriteFile(const PngFile& png, const std::string& path, std::string* reason) {
   const FilePiece pieces[] = {{png.header, png.headerLength}, {png.body, png.bodyLength}};
   if (path != "-") return WriteFilePieces(path, pieces, 2, reason);
-  StandardOutputWriteBegins();
+  SystemReasonClear();
   int written = 1;
   for (const FilePiece& piece : pieces) {
     written = fwrite(piece.data, 1, piece.length, stdout) == piece.length;

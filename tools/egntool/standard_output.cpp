@@ -14,16 +14,9 @@ static int writeFailed = 0;      // a write failed: nothing more is written
 static int failureReported = 0;  // 1: it was reported already
 static std::string failure;      // what the first failed write says
 
-void StandardOutputWriteBegins() {
-  errno = 0;
-  SystemReasonClear();
-}
-
 std::string StandardOutputFailureText() {
-  int error = errno;
   std::string reason = SystemReason();
-  if (reason.empty()) reason = strerror(error ? error : EIO);
-  return "cannot write standard output: " + reason;
+  return "cannot write standard output: " + (reason.empty() ? strerror(EIO) : reason);
 }
 
 static void StandardOutputFails() {
@@ -34,7 +27,7 @@ static void StandardOutputFails() {
 
 void StandardOutputWrite(const std::string& text) {
   if (writeFailed) return;
-  StandardOutputWriteBegins();
+  SystemReasonClear();
   if (fwrite(text.data(), 1, text.size(), stdout) != text.size()) StandardOutputFails();
 }
 
@@ -45,7 +38,7 @@ void StandardOutputFailed() {
 
 int StandardOutputFinish() {
   // The C++ stream (the usage, the version) writes through stdout, and its flush flushes it.
-  StandardOutputWriteBegins();
+  SystemReasonClear();
   std::cout.flush();
   if (fflush(stdout) != 0 || ferror(stdout)) StandardOutputFails();
   if (!writeFailed) return 1;

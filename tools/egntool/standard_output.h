@@ -8,11 +8,8 @@
 // reason is kept for StandardOutputFinish.
 void StandardOutputWrite(const std::string& text);
 
-// Forgets the reasons of earlier failures before a write to standard output, so that
-// StandardOutputFailureText tells the reason of that write's failure.
-void StandardOutputWriteBegins();
-// "cannot write standard output: REASON" for the write that just failed: the system's words for
-// it (Windows' own, through the reporter, on Windows).
+// "cannot write standard output: REASON" for the write that just failed, after SystemReasonClear
+// before it: the system's words for it (Windows' own, through the reporter, on Windows).
 std::string StandardOutputFailureText();
 
 // A write to standard output failed and was reported where it happened, as a file's failure:
