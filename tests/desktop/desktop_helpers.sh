@@ -2,8 +2,9 @@
 # tests/support/check_helpers.sh. Sourcing makes the scratch folder $work; on exit the processes
 # in source_pid, viewer_pid and xvfb_pid (a check empties one it has waited for) are ended and
 # the folder is removed.
-#   start_display             Xvfb on a free display; exports DISPLAY, a quiet GTK setting and no
-#                             session bus
+#   start_display             Xvfb on a free display, once it answers; exports DISPLAY, a quiet
+#                             GTK setting and no session bus
+#   display_answers           the check's Xvfb runs and answers a client
 #   window_named REGEX        the first window whose title matches, on stdout
 #   title_is WINDOW TEXT      the window's title is exactly TEXT
 #   wait_window TEXT [SECS]   waits for a window titled exactly TEXT and prints its id
@@ -19,11 +20,22 @@ end_check() {
 }
 trap end_check EXIT
 
+# A display whose number Xvfb has written can still refuse the first clients when many start at
+# once; the display is taken only once it answers, and another one is started when it does not.
+display_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  local attempt
+  for attempt in 1 2 3; do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_until 15 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    wait_until 10 display_answers && break
+    echo "display $DISPLAY does not answer: $(tail -n 3 "$work/xvfb.log")" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    [ "$attempt" -lt 3 ] || fail "no display answered"
+  done
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
   # No session bus: the empty address keeps GLib from starting one on the display for a program
   # of the check, which would outlive it.

@@ -11,6 +11,7 @@ CHECK_NAME=desktop_dialogs
 . "$(dirname "$0")/desktop_helpers.sh"
 on_failure() {
   [ -s "$work/viewer.log" ] && { echo "--- viewer" >&2; tail -n 20 "$work/viewer.log" >&2; }
+  display_answers || echo "--- the display no longer answers: $(tail -n 5 "$work/xvfb.log")" >&2
   [ -s "$work/valgrind.log" ] || return 0
   echo "--- valgrind" >&2
   grep -m 3 -A 16 -E '== (Invalid|Conditional|Use of|Mismatched)' "$work/valgrind.log" >&2 || true
