@@ -144,13 +144,15 @@ static EXP_INLINE void EXPcopyBack(unsigned char* p, const unsigned char* stop, 
 
 #if defined(EXPAND_SSSE3)
 // A period of 2 to 15 bytes is spread over a 16-byte register by one shuffle, byte j taken from
-// byte j modulo the offset; row 16 keeps every byte in place and serves every longer offset.
+// byte j modulo the offset; row 16 keeps every byte in place and serves every longer offset, and
+// row 0 takes no byte: offset 0 yields zeros.
 struct EXPshuffles {
   unsigned char spread[EXPAND_STORE + 1][EXPAND_STORE];
   unsigned char step[EXPAND_STORE];
 };
 static constexpr EXPshuffles EXPlistShuffles() {
   EXPshuffles table = {};
+  for (unsigned j = 0; j < EXPAND_STORE; j++) table.spread[0][j] = 0x80;
   for (unsigned offset = 1; offset <= EXPAND_STORE; offset++) {
     for (unsigned j = 0; j < EXPAND_STORE; j++)
       table.spread[offset][j] = static_cast<unsigned char>(j % offset);
@@ -161,8 +163,8 @@ static constexpr EXPshuffles EXPlistShuffles() {
 }
 static constexpr EXPshuffles SHUFFLES = EXPlistShuffles();
 
-// A match of up to 16 bytes with any offset of 1 or more, where the output has room, in one
-// shuffled store: the short matches of photographs mix every offset, and a branch on the offset
+// A match of up to 16 bytes with any offset no longer than the output so far, where it has room, in
+// one shuffled store: the short matches of photographs mix every offset, and a branch on the offset
 // mispredicts there. Below 16, the load takes bytes not produced yet, which the shuffle never
 // picks.
 static EXP_INLINE void EXPshortMatch(unsigned char* p, size_t offset) {
@@ -311,6 +313,106 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
   *out = o;
 }
 
+#if defined(EXPAND_SSSE3)
+// A stretch of literal groups with a short match here and there, as photographs make, is decoded
+// eight groups a round: the flag bytes of eight literal groups lie every 9 bytes, so one mask of
+// the 0xFF bytes among the next 64 finds the first group with a match, and the eight groups'
+// literals are copied before looking at it. Runs of literal groups cost one branch a round, and a
+// group with one match of up to 16 bytes among seven literals takes no branch of its own: its
+// stream length is fixed, its match is stored by one shuffle whatever its offset. Any other group
+// is left to the group decoder. A round reads up to 82 stream bytes and writes up to 88 output
+// bytes past the output position, advancing it by at most 80.
+enum { EXPAND_LITERAL_READ = 128, EXPAND_LITERAL_ROOM = 128 };
+static const uint64_t EXPAND_LITERAL_FLAGS = 0x8040201008040201u;  // bytes 0, 9, ... 63
+
+// Bit k is set when p[k] is 0xFF, for k from 0 to 63.
+static EXP_INLINE uint64_t EXPonesMask(const unsigned char* p) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  uint64_t mask = 0;
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; k++) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    mask |=
+        static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ones))))
+        << (16 * k);
+  }
+  return mask;
+}
+
+static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLength, size_t* in,
+                                         unsigned char* dst, size_t size, size_t* out,
+                                         const EXPparameters* parameters) {
+  size_t i = *in;
+  size_t o = *out;
+  // The shuffled match reads its offset back unchecked: only past the longest offset. Groups with
+  // matches, the usual ones of flat pictures, go straight to the group decoder, and so does a
+  // literal group alone among them.
+  if (o <= parameters->offsetMask || (src[i] & src[i + 9]) != 0xFF) return;
+  while (srcLength - i >= EXPAND_LITERAL_READ &&
+         size - o >= parameters->groupRoom + EXPAND_LITERAL_ROOM) {
+    const uint64_t literalFlags = EXPonesMask(src + i) & EXPAND_LITERAL_FLAGS;
+#pragma GCC unroll 8
+    for (int group = 0; group < EXPAND_GROUP_ITEMS; group++)
+      memcpy(dst + o + 8 * group, src + i + 9 * group + 1, 8);
+    if (literalFlags == EXPAND_LITERAL_FLAGS) {
+      i += 72;
+      o += 64;
+      continue;
+    }
+    const unsigned first =
+        static_cast<unsigned>(__builtin_ctzll(literalFlags ^ EXPAND_LITERAL_FLAGS));
+    i += first;
+    o += first - first / 9;
+    const uint64_t runs = GROUP_RUNS.runs[src[i]];
+    if (runs >> 60 != 1) break;
+    // The group's literals before its match were copied with the round's groups.
+    const size_t before = runs & 15;
+    const unsigned word = static_cast<unsigned>(src[i + 1 + before]) << 8 | src[i + 2 + before];
+    const size_t length = (word >> parameters->offsetBits) + parameters->minLength;
+    if (length > EXPAND_STORE) break;
+    EXPshortMatch(dst + o + before, word & parameters->offsetMask);
+    memcpy(dst + o + before + length, src + i + 3 + before, 8);
+    i += 10;
+    o += 7 + length;
+  }
+  *in = i;
+  *out = o;
+}
+#else
+// Groups of eight literals, where a picture is noisy, are copied by a loop of their own, which
+// leaves the room and the stream bytes that the bulk's group decoder needs after them: both limits
+// are counted in whole groups beforehand. Four such groups are tested and copied a round, since
+// the loop's own steps, not the copies, bound its speed; single groups finish the stretch. Other
+// groups pay one test.
+static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLength, size_t* in,
+                                         unsigned char* dst, size_t size, size_t* out,
+                                         const EXPparameters* parameters) {
+  size_t i = *in;
+  size_t o = *out;
+  if (src[i] != 0xFF) return;
+  size_t literalGroups = (srcLength - i - EXPAND_GROUP_READ) / 9;
+  const size_t outputGroups = (size - o - parameters->groupRoom) / 8;
+  if (outputGroups < literalGroups) literalGroups = outputGroups;
+  while (literalGroups >= 4 && (src[i] & src[i + 9] & src[i + 18] & src[i + 27]) == 0xFF) {
+    memcpy(dst + o, src + i + 1, 8);
+    memcpy(dst + o + 8, src + i + 10, 8);
+    memcpy(dst + o + 16, src + i + 19, 8);
+    memcpy(dst + o + 24, src + i + 28, 8);
+    i += 36;
+    o += 32;
+    literalGroups -= 4;
+  }
+  while (literalGroups != 0 && src[i] == 0xFF) {
+    memcpy(dst + o, src + i + 1, 8);
+    i += 9;
+    o += 8;
+    literalGroups--;
+  }
+  *in = i;
+  *out = o;
+}
+#endif
+
 // The SSSE3 path, in a file of its own compiled for SSSE3; EXPAND_SSSE3_BUILT is 0 where the build
 // has none.
 extern const int EXPAND_SSSE3_BUILT;
@@ -334,30 +436,7 @@ static EXP_INLINE int EXPexpand(const unsigned char* src, size_t srcLength, unsi
   size_t in = 0;
   size_t out = 0;
   while (size - out >= parameters.groupRoom && srcLength - in >= EXPAND_GROUP_READ) {
-    // Groups of eight literals, where a picture is noisy, are copied by a loop of their own, which
-    // leaves room for the group after them: both limits are counted in whole groups beforehand.
-    // Four such groups are tested and copied a round, since the loop's own steps, not the copies,
-    // bound its speed; single groups finish the stretch. Other groups pay one test.
-    size_t literalGroups = (srcLength - in - EXPAND_GROUP_READ) / 9;
-    size_t outputGroups = (size - out - parameters.groupRoom) / 8;
-    if (outputGroups < literalGroups) literalGroups = outputGroups;
-    if (src[in] == 0xFF) {
-      while (literalGroups >= 4 && (src[in] & src[in + 9] & src[in + 18] & src[in + 27]) == 0xFF) {
-        memcpy(dst + out, src + in + 1, 8);
-        memcpy(dst + out + 8, src + in + 10, 8);
-        memcpy(dst + out + 16, src + in + 19, 8);
-        memcpy(dst + out + 24, src + in + 28, 8);
-        in += 36;
-        out += 32;
-        literalGroups -= 4;
-      }
-      while (literalGroups != 0 && src[in] == 0xFF) {
-        memcpy(dst + out, src + in + 1, 8);
-        in += 9;
-        out += 8;
-        literalGroups--;
-      }
-    }
+    EXPliteralStretch(src, srcLength, &in, dst, size, &out, &parameters);
     EXPgroup(src, &in, dst, &out, size, 0, &parameters, &run);
   }
   unsigned char tail[2 * EXPAND_GROUP_READ] = {0};

@@ -42,6 +42,9 @@ const StreamKind STREAM_KINDS[] = {
     {"streams cut short", 0, 20, 50, 5, 10, 20, 30, 1, 80, 400},
     {"long streams", 0, 20, 40, 2, 2, 30, 40, 0, 3000, 40},
     {"long runs of one byte", 0, 5, 10, 1, 1, 80, 30, 0, 3000, 40},
+    // Literal groups with a match here and there, as photographs make, for long past the longest
+    // offset, where the decoder takes eight groups a round.
+    {"long literal stretches", 0, 85, 88, 2, 0, 10, 30, 0, 12000, 40},
     {"long streams cut short", 0, 20, 40, 2, 2, 30, 40, 1, 3000, 40},
 };
 
