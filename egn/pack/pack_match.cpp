@@ -112,7 +112,7 @@ void EGNmatcherFree(EGNmatcher* matcher) {
   memset(matcher, 0, sizeof *matcher);
 }
 
-static void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
+static inline void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
   const unsigned char* text = matcher->text;
   const int hashed = matcher->hashFirst >= 0;
   const int paired = matcher->pairFirst >= 0;
@@ -370,18 +370,13 @@ static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
   }
 }
 
-// The walk of the 3-byte hash chain at here for the hash windows still short of enough.
-static void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left) {
+// The walk of the 3-byte hash chain from entry, the head of here's chain, for the hash windows
+// still short of enough, where the bytes here repeat a pattern or several windows are wanted.
+static void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry,
+                          const EGNrepeat* repeat) {
   const unsigned char* text = matcher->text;
   const int hashLast = matcher->hashLast;
   const size_t reach = EGNwindowSize(matcher->hashFirst);
-  uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
-  const EGNrepeat repeat = EGNrepeatAt(text + here, entry != 0 ? EGNchainDistance(here, entry) : 0,
-                                       matcher->hashCap, left);
-  if (repeat.period == 0 && matcher->hashFirst == hashLast) {
-    EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, hashLast, left);
-    return;
-  }
   // The chains are ordered newest first; an entry of previous is overwritten only by a position
   // a whole largest window later, so every link read within the window is current.
   for (size_t steps = 0; entry != 0 && steps < MATCH_CHAIN_LIMIT; steps++) {
@@ -389,8 +384,8 @@ static void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left) {
     if (distance > reach) break;
     size_t start = here - distance;
     size_t next = start;
-    if (repeat.period != 0 &&
-        !EGNpassStretch(text, here, &repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
+    if (repeat->period != 0 &&
+        !EGNpassStretch(text, here, repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
                         &steps)) {
       entry = matcher->previous[next & MATCH_ZEROS];
       continue;
@@ -401,6 +396,16 @@ static void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left) {
       break;
     entry = matcher->previous[next & MATCH_ZEROS];
   }
+}
+
+// The search of the 3-byte hash chain at here, whose head is entry.
+static inline void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry) {
+  const EGNrepeat repeat = EGNrepeatAt(
+      matcher->text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->hashCap, left);
+  if (repeat.period == 0 && matcher->hashFirst == matcher->hashLast)
+    EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, matcher->hashLast, left);
+  else
+    EGNwalkHashes(matcher, here, left, entry, &repeat);
 }
 
 // The match of window w at the previous position goes on here with the same offset, one byte
@@ -425,18 +430,38 @@ static inline void EGNfollow(EGNmatcher* matcher, int w, int follows, size_t her
 }
 
 // The search where one window is wanted (a chosen set's parse): the sections of the full search
-// that concern that window, and none of its loops over windows.
-static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left, int follows) {
+// that concern that window, and none of its loops over windows. A hash window's position goes into
+// its chain once searched, with the hash and the head already at hand; the hash of the next
+// position, taken for the prefetch of its chain's head, serves its search.
+static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left) {
   const int window = matcher->last;
+  const int follows = matcher->searched == here;
+  matcher->searched = here + 1;
+  EGNmatcherInsertBelow(matcher, here);
   EGNfollow(matcher, window, follows, here, left);
   size_t enough = EGNniceLength(matcher, window);
   if (enough > left) enough = left;
-  if (matcher->found[window].length >= enough) return;
+  const int wanted = matcher->found[window].length < enough;
   if (window >= MATCH_PAIR_FIRST) {
-    if (left >= 2) EGNsearchPairs(matcher, here, left);
-  } else if (left >= 3) {
-    EGNsearchHashes(matcher, here, left);
+    if (wanted && left >= 2) EGNsearchPairs(matcher, here, left);
+    return;
   }
+  if (left < 3) return;
+  const unsigned char* text = matcher->text;
+  const size_t hash =
+      matcher->aheadAt == here ? matcher->aheadHash : EGNhash3(matcher, text + here);
+  if (left >= 4) {
+    matcher->aheadHash = EGNhash3(matcher, text + here + 1);
+    matcher->aheadAt = here + 1;
+#if defined(__GNUC__)
+    __builtin_prefetch(&matcher->head[matcher->aheadHash]);
+#endif
+  }
+  const uint32_t entry = matcher->head[hash];
+  if (wanted) EGNsearchHashes(matcher, here, left, entry);
+  matcher->previous[here & MATCH_ZEROS] = entry;
+  matcher->head[hash] = static_cast<uint32_t>(here + 1);
+  matcher->inserted = here + 1;
 }
 
 const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
@@ -444,6 +469,10 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   const unsigned char* text = matcher->text;
   const size_t here = MATCH_ZEROS + position;
   const size_t left = matcher->textLength - here;
+  if (matcher->first == matcher->last) {
+    EGNfindInWindow(matcher, here, left);
+    return found;
+  }
   EGNmatcherInsertBelow(matcher, here);
 #if defined(__GNUC__)
   // The head of the next position's chain, which a cache miss would otherwise wait for.
@@ -452,10 +481,6 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
 #endif
   const int follows = matcher->searched == here;
   matcher->searched = here + 1;
-  if (matcher->first == matcher->last) {
-    EGNfindInWindow(matcher, here, left, follows);
-    return found;
-  }
   for (int w = matcher->first; w <= matcher->last; w++) EGNfollow(matcher, w, follows, here, left);
   const int pairLast = matcher->pairLast;
   if (pairLast >= 0 && left >= 2 && !EGNmatcherFull(matcher, MATCH_PAIR_FIRST, pairLast, left))
@@ -470,7 +495,7 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
   }
   const int hashLast = matcher->hashLast;
   if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left))
-    EGNsearchHashes(matcher, here, left);
+    EGNsearchHashes(matcher, here, left, matcher->head[EGNhash3(matcher, text + here)]);
   return found;
 }
 

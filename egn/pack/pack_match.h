@@ -38,6 +38,8 @@ struct EGNmatcher {
   uint32_t* pairPrevious;  // per position modulo 2^6
   size_t inserted;         // positions below this are in the chains
   size_t searched;         // the last position searched + 1, 0 before the first
+  size_t aheadAt;          // one window: the next position, whose hash the search took for the
+  size_t aheadHash;        // prefetch of its chain's head; 0 before the first search
   EGNmatch found[MATCH_WINDOW_COUNT];
 };
 
