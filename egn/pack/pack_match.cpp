@@ -5,6 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "egn/codec/egn_format.h"
 
 // The hash table grows with the text up to 2^16 heads, so a small input does not pay for a large
@@ -145,6 +149,16 @@ static inline void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
 // The number of equal bytes at a and b, at most limit.
 static size_t EGNmatchLength(const unsigned char* a, const unsigned char* b, size_t limit) {
   size_t length = 0;
+#if defined(__SSE2__)
+  // Runs and repeated rows match over hundreds of bytes: 16 at a time.
+  while (length + 16 <= limit) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + length));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + length));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    if (same != 0xFFFFu) return length + static_cast<size_t>(__builtin_ctz(~same));
+    length += 16;
+  }
+#endif
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   while (length + 8 <= limit) {
     uint64_t x;
@@ -162,6 +176,16 @@ static size_t EGNmatchLength(const unsigned char* a, const unsigned char* b, siz
 // The number of equal bytes just before a and b, at most limit, reading back from a - 1 and b - 1.
 static size_t EGNmatchLengthBefore(const unsigned char* a, const unsigned char* b, size_t limit) {
   size_t length = 0;
+#if defined(__SSE2__)
+  while (length + 16 <= limit) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a - length - 16));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b - length - 16));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    // Bit 15 is the byte just before a - length.
+    if (same != 0xFFFFu) return length + static_cast<size_t>(__builtin_clz(~same << 16));
+    length += 16;
+  }
+#endif
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   while (length + 8 <= limit) {
     uint64_t x;
