@@ -49,9 +49,17 @@ static inline int EGNoffsetWindow(size_t offset) {
 #endif
 }
 
+// The text has a spare byte after its end, so that the three bytes of any position are read as one
+// word.
 static size_t EGNhash3(const EGNmatcher* matcher, const unsigned char* bytes) {
-  uint32_t value =
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t word;
+  memcpy(&word, bytes, 4);
+  const uint32_t value = __builtin_bswap32(word) >> 8;
+#else
+  const uint32_t value =
       static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
+#endif
   return static_cast<size_t>((value * 2654435761u) >> (32 - matcher->hashBits));
 }
 
@@ -84,9 +92,9 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
   // A run goes on from a match at the cap, or one longer than the longest a search wants; near
   // the end of the data a shorter one may too, but the search there merely follows it as well.
   matcher->runLeast = matcher->last >= 0 ? EGNniceLength(matcher, matcher->last) : 0;
-  if (length > SIZE_MAX - MATCH_ZEROS) return 0;
+  if (length > SIZE_MAX - MATCH_ZEROS - 1) return 0;
   matcher->textLength = MATCH_ZEROS + length;
-  matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength));
+  matcher->text = static_cast<unsigned char*>(malloc(matcher->textLength + 1));
   matcher->hashBits = MATCH_HASH_MIN_BITS;
   while (matcher->hashBits < MATCH_HASH_MAX_BITS &&
          (static_cast<size_t>(1) << matcher->hashBits) < length) {
@@ -104,6 +112,7 @@ int EGNmatcherInit(EGNmatcher* matcher, const unsigned char* data, size_t length
   }
   memset(matcher->text, 0, MATCH_ZEROS);
   if (length) memcpy(matcher->text + MATCH_ZEROS, data, length);
+  matcher->text[matcher->textLength] = 0;
   return 1;
 }
 
