@@ -1,12 +1,16 @@
 // The steps of the EGN expansion, each inlined into the loops of every expansion path: a file that
 // defines EXPAND_SSSE3 before including this one is compiled for SSSE3 and gets its pattern
-// stores. Only the files of the expansion include it.
+// stores; one that defines EXPAND_AVX512 as well gets the AVX-512 rounds over literal groups.
+// Only the files of the expansion include it.
 #pragma once
 
 #include <string.h>
 
 #include "egn/codec/egn_format.h"
 
+#if defined(EXPAND_AVX512)
+#include <immintrin.h>
+#endif
 #if defined(EXPAND_SSSE3)
 #include <tmmintrin.h>
 #endif
@@ -325,35 +329,77 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
 enum { EXPAND_LITERAL_READ = 128, EXPAND_LITERAL_ROOM = 128 };
 static const uint64_t EXPAND_LITERAL_FLAGS = 0x8040201008040201u;  // bytes 0, 9, ... 63
 
-// Bit k is set when p[k] is 0xFF, for k from 0 to 63.
-static EXP_INLINE uint64_t EXPonesMask(const unsigned char* p) {
+// The rounds are a function of their own, so that the group decoder's loop, which flat pictures
+// spend their time in, keeps its registers; the AVX-512 path compiles only them for AVX-512: the
+// group decoder compiled for it measured slower on flat pictures.
+#if defined(EXPAND_AVX512)
+#define EXP_AVX512_TARGET target("avx512f,avx512bw,avx512vbmi")
+#define EXP_ROUND_INLINE inline __attribute__((always_inline, EXP_AVX512_TARGET))
+#define EXP_ROUNDS __attribute__((noinline, EXP_AVX512_TARGET))
+#else
+#define EXP_ROUND_INLINE EXP_INLINE
+#define EXP_ROUNDS __attribute__((noinline))
+#endif
+
+#if defined(EXPAND_AVX512)
+// Byte k of eight literal groups' output comes from byte k + k / 8 + 1 of their stream: of the
+// first 64 bytes up to byte 62, of the 64 that start at byte 8 (index 64 on) from there.
+struct EXPliteralPicks {
+  unsigned char index[64];
+};
+static constexpr EXPliteralPicks EXPlistLiteralPicks() {
+  EXPliteralPicks table = {};
+  for (unsigned k = 0; k < 64; k++) {
+    const unsigned from = k + k / 8 + 1;
+    table.index[k] = static_cast<unsigned char>(from < 64 ? from : 64 + from - 8);
+  }
+  return table;
+}
+static constexpr EXPliteralPicks LITERAL_PICKS = EXPlistLiteralPicks();
+#endif
+
+// Copies the literals of the eight groups at from, taking each as a literal group, to the 64 bytes
+// at to, and returns EXPAND_LITERAL_FLAGS with the bits of the groups whose flag byte is not 0xFF
+// cleared.
+static EXP_ROUND_INLINE uint64_t EXPliteralRound(const unsigned char* from, unsigned char* to) {
+#if defined(EXPAND_AVX512)
+  const __m512i head = _mm512_loadu_si512(from);
+  const __m512i tail = _mm512_loadu_si512(from + 8);
+  _mm512_storeu_si512(
+      to, _mm512_permutex2var_epi8(head, _mm512_loadu_si512(LITERAL_PICKS.index), tail));
+  return _mm512_mask_cmpeq_epi8_mask(EXPAND_LITERAL_FLAGS, head, _mm512_set1_epi8(-1));
+#else
   const __m128i ones = _mm_set1_epi8(-1);
   uint64_t mask = 0;
 #pragma GCC unroll 4
   for (int k = 0; k < 4; k++) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
     mask |=
         static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ones))))
         << (16 * k);
   }
-  return mask;
+#pragma GCC unroll 8
+  for (int group = 0; group < EXPAND_GROUP_ITEMS; group++)
+    memcpy(to + 8 * group, from + 9 * group + 1, 8);
+  return mask & EXPAND_LITERAL_FLAGS;
+#endif
 }
 
-static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLength, size_t* in,
-                                         unsigned char* dst, size_t size, size_t* out,
-                                         const EXPparameters* parameters) {
-  size_t i = *in;
-  size_t o = *out;
-  // The shuffled match reads its offset back unchecked: only past the longest offset. Groups with
-  // matches, the usual ones of flat pictures, go straight to the group decoder, and so does a
-  // literal group alone among them.
-  if (o <= parameters->offsetMask || (src[i] & src[i + 9]) != 0xFF) return;
+// The positions in the stream and the output, taken and returned by value: a call that took their
+// addresses would keep the group decoder's positions in memory.
+struct EXPposition {
+  size_t in;
+  size_t out;
+};
+
+static EXP_ROUNDS EXPposition EXPliteralRounds(const unsigned char* src, size_t srcLength,
+                                               unsigned char* dst, size_t size,
+                                               EXPparameters parameters, EXPposition at) {
+  size_t i = at.in;
+  size_t o = at.out;
   while (srcLength - i >= EXPAND_LITERAL_READ &&
-         size - o >= parameters->groupRoom + EXPAND_LITERAL_ROOM) {
-    const uint64_t literalFlags = EXPonesMask(src + i) & EXPAND_LITERAL_FLAGS;
-#pragma GCC unroll 8
-    for (int group = 0; group < EXPAND_GROUP_ITEMS; group++)
-      memcpy(dst + o + 8 * group, src + i + 9 * group + 1, 8);
+         size - o >= parameters.groupRoom + EXPAND_LITERAL_ROOM) {
+    const uint64_t literalFlags = EXPliteralRound(src + i, dst + o);
     if (literalFlags == EXPAND_LITERAL_FLAGS) {
       i += 72;
       o += 64;
@@ -368,28 +414,42 @@ static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLen
     // The group's literals before its match were copied with the round's groups.
     const size_t before = runs & 15;
     const unsigned word = static_cast<unsigned>(src[i + 1 + before]) << 8 | src[i + 2 + before];
-    const size_t length = (word >> parameters->offsetBits) + parameters->minLength;
+    const size_t length = (word >> parameters.offsetBits) + parameters.minLength;
     if (length > EXPAND_STORE) break;
-    EXPshortMatch(dst + o + before, word & parameters->offsetMask);
+    EXPshortMatch(dst + o + before, word & parameters.offsetMask);
     memcpy(dst + o + before + length, src + i + 3 + before, 8);
     i += 10;
     o += 7 + length;
   }
-  *in = i;
-  *out = o;
+  at.in = i;
+  at.out = o;
+  return at;
 }
-#else
+
+#endif
+
 // Groups of eight literals, where a picture is noisy, are copied by a loop of their own, which
-// leaves the room and the stream bytes that the bulk's group decoder needs after them: both limits
-// are counted in whole groups beforehand. Four such groups are tested and copied a round, since
-// the loop's own steps, not the copies, bound its speed; single groups finish the stretch. Other
-// groups pay one test.
+// leaves the room and the stream bytes that the bulk's group decoder needs after them. Where the
+// SSSE3 rounds are built, a stretch of four literal groups or more past the longest offset is
+// theirs. Otherwise both limits are counted in whole groups beforehand, four groups are tested and
+// copied a round, since the loop's own steps, not the copies, bound its speed, and single groups
+// finish the stretch. Other groups pay one test.
 static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLength, size_t* in,
                                          unsigned char* dst, size_t size, size_t* out,
                                          const EXPparameters* parameters) {
   size_t i = *in;
   size_t o = *out;
   if (src[i] != 0xFF) return;
+#if defined(EXPAND_SSSE3)
+  // The shuffled match reads its offset back unchecked: only past the longest offset.
+  if (o > parameters->offsetMask && srcLength - i >= EXPAND_LITERAL_READ &&
+      (src[i + 9] & src[i + 18] & src[i + 27]) == 0xFF) {
+    EXPposition at = {i, o};
+    at = EXPliteralRounds(src, srcLength, dst, size, *parameters, at);
+    i = at.in;
+    o = at.out;
+  }
+#endif
   size_t literalGroups = (srcLength - i - EXPAND_GROUP_READ) / 9;
   const size_t outputGroups = (size - o - parameters->groupRoom) / 8;
   if (outputGroups < literalGroups) literalGroups = outputGroups;
@@ -411,13 +471,18 @@ static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLen
   *in = i;
   *out = o;
 }
-#endif
 
 // The SSSE3 path, in a file of its own compiled for SSSE3; EXPAND_SSSE3_BUILT is 0 where the build
 // has none.
 extern const int EXPAND_SSSE3_BUILT;
 int EXPexpandSsse3(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size,
                    int set);
+
+// The AVX-512 path likewise, for processors with AVX-512 BW and VBMI; EXPAND_AVX512_BUILT is 0
+// where the build has none.
+extern const int EXPAND_AVX512_BUILT;
+int EXPexpandAvx512(const unsigned char* src, size_t srcLength, unsigned char* dst, uint32_t size,
+                    int set);
 
 // The bulk of the output is decoded by whole groups straight from the stream, with no test against
 // size, while a group's longest output fits in the room left and its bytes surely lie in the

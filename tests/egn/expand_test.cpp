@@ -55,13 +55,20 @@ const ExpandCase EXPAND_CASES[] = {
 };
 
 // The suites expand on every path this processor runs: on x86, that includes the SSSE3 path
-// whenever the processor has SSSE3, so a build that left it out fails here.
+// whenever the processor has SSSE3, and on 64-bit x86 but Windows the AVX-512 path whenever it has
+// AVX-512 BW and VBMI, so a build that left one out fails here.
 TEST(EgnExpand, EveryPathThatTheProcessorSupportsRuns) {
   EXPECT_TRUE(EGNexpandPathRuns(EGN_EXPAND_BASELINE));
 #if defined(__i386__) || defined(__x86_64__)
   EXPECT_EQ(EGNexpandPathRuns(EGN_EXPAND_SSSE3), __builtin_cpu_supports("ssse3") ? 1 : 0);
 #else
   EXPECT_FALSE(EGNexpandPathRuns(EGN_EXPAND_SSSE3));
+#endif
+#if defined(__x86_64__) && !defined(_WIN32)
+  EXPECT_EQ(EGNexpandPathRuns(EGN_EXPAND_AVX512),
+            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? 1 : 0);
+#else
+  EXPECT_FALSE(EGNexpandPathRuns(EGN_EXPAND_AVX512));
 #endif
 }
 
