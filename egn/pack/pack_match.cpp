@@ -470,7 +470,8 @@ static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left
   const int window = matcher->last;
   const int follows = matcher->searched == here;
   matcher->searched = here + 1;
-  EGNmatcherInsertBelow(matcher, here);
+  // Every position before here is in, but after a run that needed no search.
+  if (matcher->inserted != here) EGNmatcherInsertBelow(matcher, here);
   EGNfollow(matcher, window, follows, here, left);
   size_t enough = EGNniceLength(matcher, window);
   if (enough > left) enough = left;
