@@ -492,7 +492,9 @@ static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left
 #endif
   }
   const uint32_t entry = matcher->head[hash];
-  if (wanted) EGNsearchHashes(matcher, here, left, entry);
+  // At most positions of a photograph the newest of the chain lies beyond the window already.
+  if (wanted && entry != 0 && EGNchainDistance(here, entry) <= EGNwindowSize(window))
+    EGNsearchHashes(matcher, here, left, entry);
   matcher->previous[here & MATCH_ZEROS] = entry;
   matcher->head[hash] = static_cast<uint32_t>(here + 1);
   matcher->inserted = here + 1;
@@ -528,8 +530,11 @@ const EGNmatch* EGNmatcherFind(EGNmatcher* matcher, size_t position) {
     }
   }
   const int hashLast = matcher->hashLast;
-  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left))
-    EGNsearchHashes(matcher, here, left, matcher->head[EGNhash3(matcher, text + here)]);
+  if (hashLast >= 0 && left >= 3 && !EGNmatcherFull(matcher, 0, hashLast, left)) {
+    const uint32_t entry = matcher->head[EGNhash3(matcher, text + here)];
+    if (entry != 0 && EGNchainDistance(here, entry) <= EGNwindowSize(matcher->hashFirst))
+      EGNsearchHashes(matcher, here, left, entry);
+  }
   return found;
 }
 
