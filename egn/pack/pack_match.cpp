@@ -477,7 +477,12 @@ static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left
   if (enough > left) enough = left;
   const int wanted = matcher->found[window].length < enough;
   if (window >= MATCH_PAIR_FIRST) {
-    if (wanted && left >= 2) EGNsearchPairs(matcher, here, left);
+    if (left < 2) return;
+    if (wanted) EGNsearchPairs(matcher, here, left);
+    const size_t pair = EGNpair(matcher->text + here);
+    matcher->pairPrevious[here & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
+    matcher->pairHead[pair] = static_cast<uint32_t>(here + 1);
+    matcher->inserted = here + 1;
     return;
   }
   if (left < 3) return;
