@@ -127,32 +127,29 @@ void EGNmatcherFree(EGNmatcher* matcher) {
 
 static inline void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
   const unsigned char* text = matcher->text;
-  const int hashed = matcher->hashFirst >= 0;
-  const int paired = matcher->pairFirst >= 0;
-  // Positions further back than the largest window are never a match: a search that skips ahead
-  // inserts only the window before it. Links to the positions left out lead out of the window.
-  if (position - matcher->inserted > MATCH_ZEROS) matcher->inserted = position - MATCH_ZEROS;
-  size_t p = matcher->inserted;
-  for (; p < position && p + 3 <= matcher->textLength; p++) {
-    if (hashed) {
-      size_t hash = EGNhash3(matcher, text + p);
+  // Positions further back than a chain's largest window are never a match: a search that skips
+  // ahead inserts only that window before it. Links to the positions left out lead out of the
+  // window.
+  const size_t from = matcher->inserted;
+  if (matcher->hashFirst >= 0) {
+    const size_t reach = EGNwindowSize(matcher->hashFirst);
+    for (size_t p = position - from > reach ? position - reach : from;
+         p < position && p + 3 <= matcher->textLength; p++) {
+      const size_t hash = EGNhash3(matcher, text + p);
       matcher->previous[p & MATCH_ZEROS] = matcher->head[hash];
       matcher->head[hash] = static_cast<uint32_t>(p + 1);
     }
-    if (paired) {
-      size_t pair = EGNpair(text + p);
+  }
+  if (matcher->pairFirst >= 0) {
+    const size_t reach = EGNwindowSize(matcher->pairFirst);
+    for (size_t p = position - from > reach ? position - reach : from;
+         p < position && p + 2 <= matcher->textLength; p++) {
+      const size_t pair = EGNpair(text + p);
       matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
       matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
     }
   }
-  // The last pair of the text has no third byte to hash.
-  if (p < position && paired && p + 2 <= matcher->textLength) {
-    size_t pair = EGNpair(text + p);
-    matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
-    matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
-    p++;
-  }
-  if (position > matcher->inserted) matcher->inserted = position;
+  if (position > from) matcher->inserted = position;
 }
 
 // The number of equal bytes at a and b, at most limit.
