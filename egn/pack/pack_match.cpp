@@ -125,6 +125,16 @@ void EGNmatcherFree(EGNmatcher* matcher) {
   memset(matcher, 0, sizeof *matcher);
 }
 
+// Puts position p, whose hash or pair is given, at the head of its chain.
+static inline void EGNchainHash(EGNmatcher* matcher, size_t p, size_t hash) {
+  matcher->previous[p & MATCH_ZEROS] = matcher->head[hash];
+  matcher->head[hash] = static_cast<uint32_t>(p + 1);
+}
+static inline void EGNchainPair(EGNmatcher* matcher, size_t p, size_t pair) {
+  matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
+  matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
+}
+
 static inline void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
   const unsigned char* text = matcher->text;
   // Positions further back than a chain's largest window are never a match: a search that skips
@@ -135,18 +145,14 @@ static inline void EGNmatcherInsertBelow(EGNmatcher* matcher, size_t position) {
     const size_t reach = EGNwindowSize(matcher->hashFirst);
     for (size_t p = position - from > reach ? position - reach : from;
          p < position && p + 3 <= matcher->textLength; p++) {
-      const size_t hash = EGNhash3(matcher, text + p);
-      matcher->previous[p & MATCH_ZEROS] = matcher->head[hash];
-      matcher->head[hash] = static_cast<uint32_t>(p + 1);
+      EGNchainHash(matcher, p, EGNhash3(matcher, text + p));
     }
   }
   if (matcher->pairFirst >= 0) {
     const size_t reach = EGNwindowSize(matcher->pairFirst);
     for (size_t p = position - from > reach ? position - reach : from;
          p < position && p + 2 <= matcher->textLength; p++) {
-      const size_t pair = EGNpair(text + p);
-      matcher->pairPrevious[p & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
-      matcher->pairHead[pair] = static_cast<uint32_t>(p + 1);
+      EGNchainPair(matcher, p, EGNpair(text + p));
     }
   }
   if (position > from) matcher->inserted = position;
@@ -476,9 +482,7 @@ static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left
   if (window >= MATCH_PAIR_FIRST) {
     if (left < 2) return;
     if (wanted) EGNsearchPairs(matcher, here, left);
-    const size_t pair = EGNpair(matcher->text + here);
-    matcher->pairPrevious[here & MATCH_PAIR_WINDOW] = matcher->pairHead[pair];
-    matcher->pairHead[pair] = static_cast<uint32_t>(here + 1);
+    EGNchainPair(matcher, here, EGNpair(matcher->text + here));
     matcher->inserted = here + 1;
     return;
   }
@@ -497,8 +501,7 @@ static inline void EGNfindInWindow(EGNmatcher* matcher, size_t here, size_t left
   // At most positions of a photograph the newest of the chain lies beyond the window already.
   if (wanted && entry != 0 && EGNchainDistance(here, entry) <= EGNwindowSize(window))
     EGNsearchHashes(matcher, here, left, entry);
-  matcher->previous[here & MATCH_ZEROS] = entry;
-  matcher->head[hash] = static_cast<uint32_t>(here + 1);
+  EGNchainHash(matcher, here, hash);
   matcher->inserted = here + 1;
 }
 
