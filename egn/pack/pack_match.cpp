@@ -562,22 +562,17 @@ EGNfollowRun EGNmatcherFollowRun(EGNmatcher* matcher, size_t position) {
       last + match->length +
       EGNmatchLength(text + last - match->offset + match->length, text + last + match->length,
                      matcher->textLength - last - match->length);
-  // A position needs no search while the match followed there, one byte shorter or as long, is as
-  // long as a search would want, and the one before it is at least 2 bytes long.
-  size_t previous = match->length;
-  size_t at = here;
-  while (at < matcher->textLength && previous >= 2) {
-    const size_t length = repeated - at < cap ? repeated - at : cap;
-    const size_t rest = matcher->textLength - at;
-    if (length < (nice < rest ? nice : rest)) break;
-    previous = length;
-    at++;
-  }
+  // A position needs no search while the match followed there, repeated - p long cut at the cap,
+  // is as long as a search would want: nice bytes, or all that is left. Where the repeat reaches
+  // the end of the data that holds up to the end; elsewhere up to nice bytes before its end.
+  const size_t at = repeated == matcher->textLength ? repeated
+                    : repeated + 1 - nice > here    ? repeated + 1 - nice
+                                                    : here;
   run.count = at - here;
   run.end = repeated - MATCH_ZEROS;
   run.offset = match->offset;
   if (run.count != 0) {
-    match->length = previous;
+    match->length = repeated - (at - 1) < cap ? repeated - (at - 1) : cap;
     matcher->searched = at;
   }
   return run;
