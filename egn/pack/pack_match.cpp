@@ -25,6 +25,14 @@ enum { MATCH_PAIR_FIRST = 6, MATCH_PAIR_BITS = 6, MATCH_PAIR_WINDOW = (1 << MATC
 // bits.
 static const size_t MATCH_PERIOD_MAX = 3;
 
+// The pass over a stretch is taken at most steps of a walk where the bytes repeat a pattern, its
+// results through pointers: inlined into the walks, they stay in registers.
+#if defined(__GNUC__)
+#define MATCH_INLINE inline __attribute__((always_inline))
+#else
+#define MATCH_INLINE inline
+#endif
+
 static size_t EGNwindowSize(int window) {
   return (static_cast<size_t>(1) << (MATCH_LARGEST_BITS - window)) - 1;
 }
@@ -293,9 +301,9 @@ static inline EGNrepeat EGNrepeatAt(const unsigned char* at, size_t newest, size
 // leads on, and *steps grows by the positions passed. Returns 0 when no start of the stretch can
 // beat the repeat here, 1 with *start the one to try. stepsLeft bounds how far back the stretch
 // is counted: one that goes on beyond ends the walk either way.
-static inline int EGNpassStretch(const unsigned char* text, size_t here, const EGNrepeat* repeat,
-                                 size_t reach, size_t stepsLeft, size_t* start, size_t* next,
-                                 size_t* steps) {
+static MATCH_INLINE int EGNpassStretch(const unsigned char* text, size_t here,
+                                       const EGNrepeat* repeat, size_t reach, size_t stepsLeft,
+                                       size_t* start, size_t* next, size_t* steps) {
   const size_t period = repeat->period;
   const unsigned char* at = text + here;
   const unsigned char* from = text + *start;
