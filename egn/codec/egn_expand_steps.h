@@ -453,6 +453,14 @@ static EXP_INLINE void EXPliteralStretch(const unsigned char* src, size_t srcLen
   size_t literalGroups = (srcLength - i - EXPAND_GROUP_READ) / 9;
   const size_t outputGroups = (size - o - parameters->groupRoom) / 8;
   if (outputGroups < literalGroups) literalGroups = outputGroups;
+#if defined(EXPAND_SSSE3)
+  // A stretch that starts within the longest offset is copied here only up to there: the rounds
+  // take the rest of it.
+  if (o <= parameters->offsetMask) {
+    const size_t groupsToRounds = (parameters->offsetMask - o) / 8 + 1;
+    if (groupsToRounds < literalGroups) literalGroups = groupsToRounds;
+  }
+#endif
   while (literalGroups >= 4 && (src[i] & src[i + 9] & src[i + 18] & src[i + 27]) == 0xFF) {
     memcpy(dst + o, src + i + 1, 8);
     memcpy(dst + o + 8, src + i + 10, 8);
