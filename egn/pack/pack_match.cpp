@@ -296,14 +296,36 @@ static inline EGNrepeat EGNrepeatAt(const unsigned char* at, size_t newest, size
   return repeat;
 }
 
+// The bytes before start, at most limit, that each equal the byte period after them, where those
+// from start up to top do: counted on from what stretch holds, which then holds these as well.
+static size_t EGNstretchBack(const unsigned char* text, EGNstretch* stretch, size_t start,
+                             size_t top, size_t period, size_t limit) {
+  size_t known = 0;
+  if (stretch->period == period && stretch->first <= start && start <= stretch->top) {
+    known = start - stretch->first;
+    if (top > stretch->top) stretch->top = top;
+    if (known >= limit) return limit;
+    if (stretch->whole) return known;
+  } else {
+    stretch->period = period;
+    stretch->top = top;
+  }
+  const unsigned char* from = text + start - known;
+  const size_t more = EGNmatchLengthBefore(from, from + period, limit - known);
+  stretch->first = start - known - more;
+  stretch->whole = more < limit - known;
+  return known + more;
+}
+
 // Passes over the stretch of the repeat that the chain entry *start begins (its newest position of
 // this phase), if it is one: *next becomes the stretch's first position of this phase, whose link
 // leads on, and *steps grows by the positions passed. Returns 0 when no start of the stretch can
 // beat the repeat here, 1 with *start the one to try. stepsLeft bounds how far back the stretch
 // is counted: one that goes on beyond ends the walk either way.
-static MATCH_INLINE int EGNpassStretch(const unsigned char* text, size_t here,
-                                       const EGNrepeat* repeat, size_t reach, size_t stepsLeft,
-                                       size_t* start, size_t* next, size_t* steps) {
+static MATCH_INLINE int EGNpassStretch(EGNmatcher* matcher, size_t here, const EGNrepeat* repeat,
+                                       size_t reach, size_t stepsLeft, size_t* start, size_t* next,
+                                       size_t* steps) {
+  const unsigned char* text = matcher->text;
   const size_t period = repeat->period;
   const unsigned char* at = text + here;
   const unsigned char* from = text + *start;
@@ -322,8 +344,14 @@ static MATCH_INLINE int EGNpassStretch(const unsigned char* text, size_t here,
   const size_t distance = here - *start;
   const size_t counted = stepsLeft * period + period - 1;
   const size_t needed = counted > repeat->run + period ? counted : repeat->run + period;
-  const size_t back = EGNmatchLengthBefore(from, from + period,
-                                           reach - distance < needed ? reach - distance : needed);
+  // Back from the stretch here, which the walk at the last position counted too, or back from an
+  // earlier one.
+  const size_t limit = reach - distance < needed ? reach - distance : needed;
+  const size_t back =
+      end == here
+          ? EGNstretchBack(text, &matcher->stretch, *start,
+                           distance == period ? *start + repeat->run : *start, period, limit)
+          : EGNmatchLengthBefore(from, from + period, limit);
   const size_t first = *start - back;
   *next = *start - back / period * period;
   *steps += back / period;
@@ -403,7 +431,7 @@ static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
     size_t start = here - distance;
     size_t next = start;
     if (repeat.period == 0 ||
-        EGNpassStretch(text, here, &repeat, reach, reach, &start, &next, &passed)) {
+        EGNpassStretch(matcher, here, &repeat, reach, reach, &start, &next, &passed)) {
       const int top = EGNoffsetWindow(here - start);
       if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
                         left) &&
@@ -418,7 +446,6 @@ static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
 // still short of enough, where the bytes here repeat a pattern or several windows are wanted.
 static void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry,
                           const EGNrepeat* repeat) {
-  const unsigned char* text = matcher->text;
   const int hashLast = matcher->hashLast;
   const size_t reach = EGNwindowSize(matcher->hashFirst);
   // The chains are ordered newest first; an entry of previous is overwritten only by a position
@@ -429,7 +456,7 @@ static void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_
     size_t start = here - distance;
     size_t next = start;
     if (repeat->period != 0 &&
-        !EGNpassStretch(text, here, repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
+        !EGNpassStretch(matcher, here, repeat, reach, MATCH_CHAIN_LIMIT - 1 - steps, &start, &next,
                         &steps)) {
       entry = matcher->previous[next & MATCH_ZEROS];
       continue;

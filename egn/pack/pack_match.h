@@ -12,6 +12,16 @@ enum { MATCH_WINDOW_COUNT = 8, MATCH_LARGEST_BITS = 12 };
 // Zero bytes before the data: the largest window.
 enum { MATCH_ZEROS = (1 << MATCH_LARGEST_BITS) - 1 };
 
+// The stretch of a repeated pattern that the bytes here are in, as the walks of the chains have
+// counted it back: each byte from first up to top equals the byte period after it, and when whole
+// the byte before first does not. The walk at the next position meets it again.
+struct EGNstretch {
+  size_t period;  // 0: none
+  size_t first;
+  size_t top;
+  int whole;
+};
+
 struct EGNmatch {
   size_t length;  // below the set's minimum length: no match
   size_t offset;
@@ -41,6 +51,7 @@ struct EGNmatcher {
   size_t aheadAt;          // one window: the next position, whose hash the search took for the
   size_t aheadHash;        // prefetch of its chain's head; 0 before the first search
   EGNmatch found[MATCH_WINDOW_COUNT];
+  EGNstretch stretch;
 };
 
 // The window that set (0 to 9) uses.
