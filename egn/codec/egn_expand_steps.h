@@ -323,9 +323,10 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
 // the 0xFF bytes among the next 64 finds the first group with a match, and the eight groups'
 // literals are copied before looking at it. Runs of literal groups cost one branch a round, and a
 // group with one match of up to 16 bytes among seven literals takes no branch of its own: its
-// stream length is fixed, its match is stored by one shuffle whatever its offset. Any other group
-// is left to the group decoder. A round reads up to 82 stream bytes and writes up to 88 output
-// bytes past the output position, advancing it by at most 80.
+// stream length is fixed, its match is stored by one shuffle whatever its offset. A group with
+// two such matches, common in mottled photographs, takes one branch more; any other group is left
+// to the group decoder. A round reads up to 82 stream bytes and writes up to 102 output bytes past
+// the output position, advancing it by at most 94.
 enum { EXPAND_LITERAL_READ = 128, EXPAND_LITERAL_ROOM = 128 };
 static const uint64_t EXPAND_LITERAL_FLAGS = 0x8040201008040201u;  // bytes 0, 9, ... 63
 
@@ -410,16 +411,35 @@ static EXP_ROUNDS EXPposition EXPliteralRounds(const unsigned char* src, size_t 
     i += first;
     o += first - first / 9;
     const uint64_t runs = GROUP_RUNS.runs[src[i]];
-    if (runs >> 60 != 1) break;
-    // The group's literals before its match were copied with the round's groups.
+    const unsigned matches = static_cast<unsigned>(runs >> 60);
+    if (matches > 2) break;
+    // The group's literals before its first match were copied with the round's groups; a group of
+    // two matches has 6 literals and 11 stream bytes.
     const size_t before = runs & 15;
     const unsigned word = static_cast<unsigned>(src[i + 1 + before]) << 8 | src[i + 2 + before];
     const size_t length = (word >> parameters.offsetBits) + parameters.minLength;
     if (length > EXPAND_STORE) break;
-    EXPshortMatch(dst + o + before, word & parameters.offsetMask);
-    memcpy(dst + o + before + length, src + i + 3 + before, 8);
-    i += 10;
-    o += 7 + length;
+    if (matches == 1) {
+      EXPshortMatch(dst + o + before, word & parameters.offsetMask);
+      memcpy(dst + o + before + length, src + i + 3 + before, 8);
+      i += 10;
+      o += 7 + length;
+      continue;
+    }
+    const size_t between = runs >> 4 & 15;
+    const size_t from = i + 3 + before + between;
+    const unsigned wordOn = static_cast<unsigned>(src[from]) << 8 | src[from + 1];
+    const size_t lengthOn = (wordOn >> parameters.offsetBits) + parameters.minLength;
+    if (lengthOn > EXPAND_STORE) break;
+    size_t to = o + before;
+    EXPshortMatch(dst + to, word & parameters.offsetMask);
+    to += length;
+    memcpy(dst + to, src + i + 3 + before, 8);
+    to += between;
+    EXPshortMatch(dst + to, wordOn & parameters.offsetMask);
+    memcpy(dst + to + lengthOn, src + from + 2, 8);
+    i += 11;
+    o += 6 + length + lengthOn;
   }
   at.in = i;
   at.out = o;
