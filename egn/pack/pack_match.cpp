@@ -411,27 +411,21 @@ static inline void EGNwalkOne(EGNmatcher* matcher, size_t here, uint32_t entry,
   matcher->found[window].offset = offset;
 }
 
-// The walk of the byte-pair chain at here for the pair windows still short of enough.
-static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
-  const unsigned char* text = matcher->text;
+// The walk of the byte-pair chain from entry, the head of here's chain, for the pair windows still
+// short of enough, where the bytes here repeat a pattern or both windows are wanted.
+static MATCH_INLINE void EGNwalkPairs(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry,
+                                      const EGNrepeat* repeat) {
   const int pairLast = matcher->pairLast;
   const size_t reach = EGNwindowSize(matcher->pairFirst);
-  uint32_t entry = matcher->pairHead[EGNpair(text + here)];
-  const EGNrepeat repeat = EGNrepeatAt(text + here, entry != 0 ? EGNchainDistance(here, entry) : 0,
-                                       matcher->pairCap, left);
   // No count of steps here: the window holds no more than 63 positions.
   size_t passed = 0;
-  if (repeat.period == 0 && matcher->pairFirst == pairLast) {
-    EGNwalkOne(matcher, here, entry, matcher->pairPrevious, MATCH_PAIR_WINDOW, pairLast, left);
-    return;
-  }
   while (entry != 0) {
     const size_t distance = EGNchainDistance(here, entry);
     if (distance > reach) break;
     size_t start = here - distance;
     size_t next = start;
-    if (repeat.period == 0 ||
-        EGNpassStretch(matcher, here, &repeat, reach, reach, &start, &next, &passed)) {
+    if (repeat->period == 0 ||
+        EGNpassStretch(matcher, here, repeat, reach, reach, &start, &next, &passed)) {
       const int top = EGNoffsetWindow(here - start);
       if (EGNmatcherTry(matcher, here, start, top < pairLast ? top : pairLast, MATCH_PAIR_FIRST,
                         left) &&
@@ -442,10 +436,29 @@ static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
   }
 }
 
+// Where the bytes here repeat no pattern, the walk of several windows is one without the passes
+// over stretches.
+static const EGNrepeat MATCH_NO_REPEAT = {0, 0};
+
+// The search of the byte-pair chain at here.
+static void EGNsearchPairs(EGNmatcher* matcher, size_t here, size_t left) {
+  const unsigned char* text = matcher->text;
+  const uint32_t entry = matcher->pairHead[EGNpair(text + here)];
+  const EGNrepeat repeat = EGNrepeatAt(text + here, entry != 0 ? EGNchainDistance(here, entry) : 0,
+                                       matcher->pairCap, left);
+  if (repeat.period != 0)
+    EGNwalkPairs(matcher, here, left, entry, &repeat);
+  else if (matcher->pairFirst == matcher->pairLast)
+    EGNwalkOne(matcher, here, entry, matcher->pairPrevious, MATCH_PAIR_WINDOW, matcher->pairLast,
+               left);
+  else
+    EGNwalkPairs(matcher, here, left, entry, &MATCH_NO_REPEAT);
+}
+
 // The walk of the 3-byte hash chain from entry, the head of here's chain, for the hash windows
 // still short of enough, where the bytes here repeat a pattern or several windows are wanted.
-static void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry,
-                          const EGNrepeat* repeat) {
+static MATCH_INLINE void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left,
+                                       uint32_t entry, const EGNrepeat* repeat) {
   const int hashLast = matcher->hashLast;
   const size_t reach = EGNwindowSize(matcher->hashFirst);
   // The chains are ordered newest first; an entry of previous is overwritten only by a position
@@ -473,10 +486,12 @@ static void EGNwalkHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_
 static inline void EGNsearchHashes(EGNmatcher* matcher, size_t here, size_t left, uint32_t entry) {
   const EGNrepeat repeat = EGNrepeatAt(
       matcher->text + here, entry != 0 ? EGNchainDistance(here, entry) : 0, matcher->hashCap, left);
-  if (repeat.period == 0 && matcher->hashFirst == matcher->hashLast)
+  if (repeat.period != 0)
+    EGNwalkHashes(matcher, here, left, entry, &repeat);
+  else if (matcher->hashFirst == matcher->hashLast)
     EGNwalkOne(matcher, here, entry, matcher->previous, MATCH_ZEROS, matcher->hashLast, left);
   else
-    EGNwalkHashes(matcher, here, left, entry, &repeat);
+    EGNwalkHashes(matcher, here, left, entry, &MATCH_NO_REPEAT);
 }
 
 // The match of window w at the previous position goes on here with the same offset, one byte
