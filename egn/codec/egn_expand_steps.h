@@ -234,21 +234,37 @@ static EXP_INLINE void EXPcopyMatch(unsigned char* dst, size_t out, size_t end, 
     EXPrepeatPeriod(p, stop, offset, cut);
 }
 
+// Produces the bytes of a match from out up to end, cut and shortStores as for EXPcopyMatch. Offset
+// 1 comes first: it is the commonest item of flat pictures. At the output's start it repeats the
+// zero byte that the run starts with.
+static EXP_INLINE void EXPproduce(unsigned char* dst, size_t out, size_t end, size_t offset,
+                                  int cut, int shortStores, EXPrun* run) {
+  if (offset == 1)
+    EXPrepeatByte(dst, out, end, cut, run);
+  else
+    EXPcopyMatch(dst, out, end, offset, cut, shortStores);
+}
+
 // Decodes the match word at src + i into dst + o and returns the output position after it, cut at
-// size when cut is 1; shortStores as for EXPcopyMatch. Offset 1 comes first: it is the commonest
-// item of flat pictures. At the output's start it repeats the zero byte that the run starts with.
+// size when cut is 1; shortStores as for EXPcopyMatch.
 static EXP_INLINE size_t EXPmatch(const unsigned char* src, size_t i, unsigned char* dst, size_t o,
                                   size_t size, int cut, int shortStores,
                                   const EXPparameters* parameters, EXPrun* run) {
   const unsigned word = static_cast<unsigned>(src[i]) << 8 | src[i + 1];
   const size_t length = (word >> parameters->offsetBits) + parameters->minLength;
   const size_t end = cut && size - o < length ? size : o + length;
-  const size_t offset = word & parameters->offsetMask;
-  if (offset == 1)
-    EXPrepeatByte(dst, o, end, cut, run);
-  else
-    EXPcopyMatch(dst, o, end, offset, cut, shortStores);
+  EXPproduce(dst, o, end, word & parameters->offsetMask, cut, shortStores, run);
   return end;
+}
+
+// 1 when the eight match words at words are one and the same.
+static EXP_INLINE int EXPsameWords(const unsigned char* words) {
+  uint64_t first;
+  uint64_t second;
+  memcpy(&first, words, 8);
+  memcpy(&second, words + 8, 8);
+  const uint64_t repeated = (first & 0xFFFF) * 0x0001000100010001u;
+  return (first == repeated) & (second == repeated);
 }
 
 // For each flag byte, the runs of literals in its group: 4 bits a run, first run lowest, one run
@@ -290,7 +306,18 @@ static EXP_INLINE void EXPgroup(const unsigned char* src, size_t* in, unsigned c
   if (flags == 0) {
     // Eight matches, the usual group of flat pictures: no flag bookkeeping. Their matches are runs
     // and rows copied whole, whose offsets the processor predicts well; there the short matches'
-    // test of the length measured slower than the copies by offset.
+    // test of the length measured slower than the copies by offset. Matches of one offset in a row
+    // copy as one match of their lengths together: eight equal words, which long runs and rows
+    // make where the longest match is short, are one match of eight times the length.
+    if (!cut && EXPsameWords(src + i)) {
+      const unsigned word = static_cast<unsigned>(src[i]) << 8 | src[i + 1];
+      const size_t end =
+          o + EXPAND_GROUP_ITEMS * ((word >> parameters->offsetBits) + parameters->minLength);
+      EXPproduce(dst, o, end, word & parameters->offsetMask, 0, 0, run);
+      *in = i + 2 * EXPAND_GROUP_ITEMS;
+      *out = end;
+      return;
+    }
     for (int item = 0; item < EXPAND_GROUP_ITEMS; item++) {
       o = EXPmatch(src, i, dst, o, size, cut, 0, parameters, run);
       i += 2;

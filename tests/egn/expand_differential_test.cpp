@@ -27,25 +27,28 @@ struct StreamKind {
   int smallOffset;   // matches with an offset of 1 to 20, the repeated-period cases
   int cutShort;      // 1: the stream is then cut at a random point
   int maxItems;
-  int rounds;  // streams of the kind for each set
+  int rounds;     // streams of the kind for each set
+  int sameWords;  // groups of eight matches that repeat one match word, as runs and rows make
 };
 
 // The long kinds run through the decoder's uncut bulk and over into its end, where items are cut.
 const StreamKind STREAM_KINDS[] = {
-    {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0, 0, 400},
-    {"valid-looking items", 0, 10, 50, 0, 0, 10, 30, 0, 120, 400},
-    {"FF-heavy flags", 0, 80, 70, 0, 0, 10, 30, 0, 120, 400},
-    {"all literals", 0, 100, 100, 0, 0, 0, 0, 0, 120, 400},
-    {"matches before the start", 0, 5, 30, 5, 60, 30, 20, 0, 40, 400},
-    {"offset 0", 0, 10, 40, 40, 10, 20, 20, 0, 80, 400},
-    {"small offsets, long matches", 0, 5, 20, 0, 0, 20, 90, 0, 40, 400},
-    {"streams cut short", 0, 20, 50, 5, 10, 20, 30, 1, 80, 400},
-    {"long streams", 0, 20, 40, 2, 2, 30, 40, 0, 3000, 40},
-    {"long runs of one byte", 0, 5, 10, 1, 1, 80, 30, 0, 3000, 40},
+    {"random bytes", 1, 0, 0, 0, 0, 0, 0, 0, 0, 400, 0},
+    {"valid-looking items", 0, 10, 50, 0, 0, 10, 30, 0, 120, 400, 0},
+    {"FF-heavy flags", 0, 80, 70, 0, 0, 10, 30, 0, 120, 400, 0},
+    {"all literals", 0, 100, 100, 0, 0, 0, 0, 0, 120, 400, 0},
+    {"matches before the start", 0, 5, 30, 5, 60, 30, 20, 0, 40, 400, 0},
+    {"offset 0", 0, 10, 40, 40, 10, 20, 20, 0, 80, 400, 0},
+    {"small offsets, long matches", 0, 5, 20, 0, 0, 20, 90, 0, 40, 400, 0},
+    {"streams cut short", 0, 20, 50, 5, 10, 20, 30, 1, 80, 400, 0},
+    {"long streams", 0, 20, 40, 2, 2, 30, 40, 0, 3000, 40, 0},
+    {"long runs of one byte", 0, 5, 10, 1, 1, 80, 30, 0, 3000, 40, 0},
     // Literal groups with a match here and there, as photographs make, for long past the longest
     // offset, where the decoder takes eight groups a round.
-    {"long literal stretches", 0, 85, 88, 2, 0, 10, 30, 0, 12000, 40},
-    {"long streams cut short", 0, 20, 40, 2, 2, 30, 40, 1, 3000, 40},
+    {"long literal stretches", 0, 85, 88, 2, 0, 10, 30, 0, 12000, 40, 0},
+    {"long streams cut short", 0, 20, 40, 2, 2, 30, 40, 1, 3000, 40, 0},
+    // Long runs and copied rows where the longest match is short: groups of one word eight times.
+    {"groups of one match word", 0, 5, 10, 2, 2, 50, 30, 0, 3000, 40, 70},
 };
 
 struct Generated {
@@ -101,13 +104,16 @@ Generated Generate(std::mt19937* random, const StreamKind& kind, int set) {
         flags = flags << 1 | (Percent(random) < static_cast<unsigned>(kind.literals));
     }
     g.stream.push_back(static_cast<unsigned char>(flags));
+    const bool sameWords = flags == 0 && Percent(random) < static_cast<unsigned>(kind.sameWords);
+    unsigned groupWord = 0;
     for (int bit = 7; bit >= 0 && item + 7 - bit < items; bit--) {
       if (flags >> bit & 1) {
         g.stream.push_back(static_cast<unsigned char>(Next(random)));
         produced++;
         continue;
       }
-      unsigned word = MatchWord(random, kind, p, produced);
+      unsigned word = sameWords && bit != 7 ? groupWord : MatchWord(random, kind, p, produced);
+      groupWord = word;
       g.stream.push_back(static_cast<unsigned char>(word >> 8));
       g.stream.push_back(static_cast<unsigned char>(word));
       produced += (word >> p.offsetBits) + static_cast<unsigned>(p.minLength);
@@ -162,7 +168,7 @@ TEST(EgnExpandDifferential, AgreesWithTheReferenceOnGeneratedStreams) {
 // set's longest matches, all sizes close to the end and a spread of the rest. A shorter output is
 // the reference's prefix.
 TEST(EgnExpandDifferential, AgreesAtEverySizeNearTheEnd) {
-  const StreamKind kind = {"runs near the end", 0, 10, 30, 1, 1, 50, 40, 0, 1500, 1};
+  const StreamKind kind = {"runs near the end", 0, 10, 30, 1, 1, 50, 40, 0, 1500, 1, 0};
   std::mt19937 random(7);
   for (int set = 0; set < EGN_SET_COUNT; set++) {
     const EGNparameters p = EGN_PARAMETER_SETS[set];
